@@ -1,0 +1,43 @@
+# The two commands of the README:
+#   make run   builds and starts the game (headless demo when there is no display)
+#   make test  builds and runs every test
+# Others: make bench, make asan, make tsan, make format
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test build deps bench asan tsan format clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	@scripts/run-game $(ARGS)
+
+test: build
+	@ctest --preset default
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan
+
+bench:
+	@scripts/install-deps --bench
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@scripts/run-benchmarks
+
+format:
+	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build
