@@ -1,0 +1,150 @@
+#pragma once
+// Base of every behaviour attached to a scene object. A component overrides
+// only the callbacks it needs; the engine finds out which at AddComponent time
+// and keeps per-callback lists, so idle components cost nothing per frame.
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class ComponentType;
+
+enum Callback : unsigned {
+    kCbUpdate = 1u << 0,
+    kCbLateUpdate = 1u << 1,
+    kCbFixedUpdate = 1u << 2,
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    // Enabled flag of the component itself.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    virtual const ComponentType& Type() const = 0;
+
+    // ---- callbacks (see GUIDE: order within a frame) ----
+    virtual void Awake() {}      // created: the first time its object is active
+    virtual void OnEnable() {}
+    virtual void Start() {}      // once, before its first frame
+    virtual void Update() {}
+    virtual void LateUpdate() {}  // after every frame's updates
+    virtual void FixedUpdate() {}  // every physics step
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTapped() {}  // the pointer went down over this object's collider
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    uint64_t order_ = 0;  // creation order, for deterministic callback order
+    unsigned callbacks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyNotified_ = false;
+};
+
+// Run-time type record of a component class: name, factory, field table.
+class ComponentType {
+public:
+    std::string name;      // short name used in files ("Voxelizer")
+    std::string fullName;  // with namespaces ("Gameplay::CuttingSystem::Voxelizer")
+    const std::type_info* info = nullptr;
+    Component* (*create)() = nullptr;
+    const std::vector<FieldDesc>* fields = nullptr;
+    unsigned callbacks = 0;
+
+    static const ComponentType* Find(const std::string& name);  // short or full name
+    static void Register(const ComponentType* t);
+    static std::vector<const ComponentType*> All();
+};
+
+namespace detail {
+std::string ShortName(const std::string& full);
+
+template <class T>
+unsigned CallbacksOf() {
+    unsigned c = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) c |= kCbUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        c |= kCbLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        c |= kCbFixedUpdate;
+    return c;
+}
+
+std::string Demangle(const std::type_info& info);
+
+template <class T>
+const ComponentType& MakeComponentType() {
+    static const ComponentType t = [] {
+        ComponentType r;
+        r.fullName = Demangle(typeid(T));
+        r.name = ShortName(r.fullName);
+        r.info = &typeid(T);
+        if constexpr (!std::is_abstract_v<T>) r.create = []() -> Component* { return new T(); };
+        r.fields = &FieldsOf<T>();
+        r.callbacks = CallbacksOf<T>();
+        return r;
+    }();
+    return t;
+}
+
+template <class T>
+struct AutoRegister {
+    AutoRegister() { ComponentType::Register(&T::StaticType()); }
+};
+}  // namespace detail
+
+}  // namespace platform
+
+// In the class body: gives the component its run-time type record.
+#define BREAKIN_COMPONENT(T)                                                              \
+public:                                                                                   \
+    static const ::platform::ComponentType& StaticType() {                                \
+        return ::platform::detail::MakeComponentType<T>();                              \
+    }                                                                                     \
+    const ::platform::ComponentType& Type() const override { return StaticType(); }      \
+                                                                                          \
+private:
+
+// In one source file, at global scope, with the fully qualified class name:
+// registers the type by name so scene files can name it.
+#define BREAKIN_REGISTER_COMPONENT(QT)                                          \
+    namespace {                                                                 \
+    [[maybe_unused]] const ::platform::detail::AutoRegister<QT> BREAKIN_CAT( \
+        breakinRegister_, __LINE__){};                                          \
+    }
+#define BREAKIN_CAT_(a, b) a##b
+#define BREAKIN_CAT(a, b) BREAKIN_CAT_(a, b)

@@ -1,0 +1,636 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace {
+Engine* gEngine = nullptr;
+uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Clock> clock, EngineConfig config) : config_(config) {
+    if (!clock) {
+        if (config_.fixedFrameDelta > 0)
+            clock = std::make_unique<VirtualClock>(SystemUtcNow(), SystemZoneOffset(SystemUtcNow()));
+        else
+            clock = std::make_unique<SystemClock>();
+    }
+    clock_ = std::move(clock);
+    virtual_ = dynamic_cast<VirtualClock*>(clock_.get());
+    lastReal_ = clock_->RealSeconds();
+    gEngine = this;
+}
+
+Engine::~Engine() {
+    if (!shutDown_) {
+        // Tear down without quit notices: disable and destroy callbacks still run.
+        shutDown_ = true;
+        for (GameObject* r : Roots()) DestroyNow(r);
+    }
+    if (gEngine == this) gEngine = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(gEngine && "no engine");
+    return *gEngine;
+}
+bool Engine::Exists() { return gEngine != nullptr; }
+
+// ---- objects ----------------------------------------------------------------
+
+void Engine::AttachRoot(GameObject* go) {
+    go->transform_.siblingIndex_ = roots_.size();
+    roots_.push_back(go);
+}
+
+void Engine::DetachRoot(GameObject* go) {
+    size_t i = go->transform_.siblingIndex_;
+    if (i < roots_.size() && roots_[i] == go) {
+        roots_[i] = nullptr;
+        ++rootHoles_;
+    } else {
+        auto it = std::find(roots_.begin(), roots_.end(), go);
+        if (it != roots_.end()) {
+            *it = nullptr;
+            ++rootHoles_;
+        }
+    }
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size() - rootHoles_);
+    for (GameObject* r : roots_)
+        if (r) out.push_back(r);
+    return out;
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    auto* go = new GameObject(std::move(name));
+    ++objectCount_;
+    go->scene_ = sceneIndex_;
+    go->inWorld_ = true;
+    if (parent) {
+        parent->AddChild(&go->transform_);
+        go->scene_ = parent->gameObject().scene_;
+        go->dontDestroyOnLoad_ = false;
+        UpdateActivation(*go, parent->gameObject().activeInHierarchy_);
+    } else {
+        AttachRoot(go);
+        UpdateActivation(*go, true);
+    }
+    return go;
+}
+
+GameObject* Engine::CopyTree(const GameObject& src, std::unordered_map<uint64_t, ObjectId>& map,
+                             std::vector<Component*>& made, bool root) {
+    auto* go = new GameObject(root ? src.name_ + "(Clone)" : src.name_);
+    ++objectCount_;
+    go->tag_ = src.tag_;
+    go->layer_ = src.layer_;
+    go->activeSelf_ = src.activeSelf_;
+    go->scene_ = sceneIndex_;
+    go->transform_.localPosition_ = src.transform_.localPosition_;
+    go->transform_.localRotation_ = src.transform_.localRotation_;
+    go->transform_.localScale_ = src.transform_.localScale_;
+    map[Key(src.Id())] = go->Id();
+    for (auto& c : src.components_) {
+        if (c->IsDestroying()) continue;
+        const ComponentType& t = c->Type();
+        if (!t.create) continue;
+        Component* copy = t.create();
+        copy->owner_ = go;
+        CopyFields(*t.fields, copy, c.get());
+        copy->enabled_ = c->enabled_;
+        go->components_.emplace_back(copy);
+        map[Key(c->Id())] = copy->Id();
+        made.push_back(copy);
+    }
+    for (Transform* ch : src.transform_.children()) {
+        GameObject* sub = CopyTree(ch->gameObject(), map, made, false);
+        go->transform_.AddChild(&sub->transform_);
+    }
+    return go;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent,
+                                bool worldPositionStays) {
+    std::unordered_map<uint64_t, ObjectId> map;
+    std::vector<Component*> made;
+    GameObject* copy = CopyTree(original, map, made, true);
+    // References that point inside the copied tree follow the copy.
+    for (Component* c : made) {
+        VisitRefs(*c->Type().fields, c, [&](ObjectId& id) {
+            auto it = map.find(Key(id));
+            if (it != map.end()) id = it->second;
+        });
+    }
+    if (parent && worldPositionStays) {
+        // The template's local placement is taken as world placement.
+        Transform& t = copy->transform_;
+        Vec3 wp = t.localPosition_;
+        Quat wr = t.localRotation_;
+        parent->AddChild(&t);
+        t.localPosition_ = parent->InverseTransformPoint(wp);
+        t.localRotation_ = glm::normalize(glm::inverse(parent->rotation()) * wr);
+    } else if (parent) {
+        parent->AddChild(&copy->transform_);
+    }
+    copy->transform_.MarkDirty();
+    // Enter the world: components register, then creation callbacks run.
+    std::vector<GameObject*> stack{copy};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->inWorld_ = true;
+        if (parent) g->scene_ = parent->gameObject().scene_;
+        for (auto& c : g->components_) OnComponentAdded(*c);
+        for (Transform* ch : g->transform_.children_)
+            if (ch) stack.push_back(&ch->gameObject());
+    }
+    if (!parent) AttachRoot(copy);
+    UpdateActivation(*copy, parent ? parent->gameObject().activeInHierarchy_ : true);
+    return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position,
+                                const Quat& rotation, Transform* parent) {
+    GameObject* copy = Instantiate(original, parent);
+    copy->transform().SetPositionAndRotation(position, rotation);
+    return copy;
+}
+
+void Engine::OnComponentAdded(Component& c) {
+    GameObject& go = *c.owner_;
+    if (!go.inWorld_) return;  // registered when its copied tree enters the world
+    c.order_ = nextOrder_++;
+    c.callbacks_ = c.Type().callbacks;
+    if (c.callbacks_ & kCbUpdate) updates_.push_back(&c);
+    if (c.callbacks_ & kCbLateUpdate) lateUpdates_.push_back(&c);
+    if (c.callbacks_ & kCbFixedUpdate) fixedUpdates_.push_back(&c);
+    if (go.activeInHierarchy_) Activate(c);
+}
+
+void Engine::Activate(Component& c) {
+    Ref<Component> ref(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (!ref) return;
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy_ && !c.IsDestroying()) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        if (!ref) return;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    }
+}
+
+void Engine::Deactivate(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::UpdateActivation(GameObject& go, bool parentActive) {
+    bool now = parentActive && go.activeSelf_ && go.inWorld_;
+    if (now == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = now;
+    Ref<GameObject> self(&go);
+    // Callbacks may add or destroy things: walk by index and re-check.
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.order_ == 0) continue;  // not registered yet
+        if (now)
+            Activate(c);
+        else
+            Deactivate(c);
+        if (!self) return;
+    }
+    if (go.activeInHierarchy_ != now) return;  // changed again inside a callback
+    std::vector<Transform*> kids = go.transform_.children();
+    std::vector<Ref<GameObject>> refs;
+    refs.reserve(kids.size());
+    for (Transform* k : kids) refs.emplace_back(&k->gameObject());
+    for (auto& r : refs)
+        if (GameObject* k = r.Get(); k && k->transform_.parent_ == &go.transform_)
+            UpdateActivation(*k, now);
+}
+
+void Engine::SetActiveState(GameObject& go, bool) {
+    Transform* p = go.transform_.parent_;
+    UpdateActivation(go, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void Engine::OnParentChanged(GameObject& go) {
+    Transform* p = go.transform_.parent_;
+    if (p) go.scene_ = p->gameObject().scene_;
+    UpdateActivation(go, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+    if (c.order_ == 0 || !c.owner_->activeInHierarchy_) return;
+    if (c.enabled_)
+        Activate(c);
+    else
+        Deactivate(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    // Only a root can survive a load; a child is lifted to the root first.
+    if (go->transform_.parent_) go->transform_.SetParent(nullptr, true);
+    go->dontDestroyOnLoad_ = true;
+}
+
+// ---- destruction --------------------------------------------------------------
+
+void Engine::Destroy(Object* o, float delay) {
+    if (!o) return;
+    if (delay > 0) {
+        timers_.push_back({time_.time + delay, o->Id()});
+        return;
+    }
+    if (o->destroying_) return;
+    o->destroying_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+        // The whole subtree reads as being destroyed.
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->destroying_ = true;
+            for (auto& c : g->components_) c->destroying_ = true;
+            for (Transform* ch : g->transform_.children_)
+                if (ch) stack.push_back(&ch->gameObject());
+        }
+    }
+    pendingDestroy_.push_back(o->Id());
+}
+
+void Engine::DestroyImmediate(Object* o) {
+    if (o) DestroyNow(o);
+}
+
+void Engine::DestroyNow(Object* o) {
+    if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyObjectNow(*go);
+    else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(*c);
+}
+
+void Engine::Unregister(Component& c) {
+    if (c.callbacks_ == 0 && !c.startQueued_) return;
+    auto drop = [&](std::vector<Component*>& v) {
+        auto it = std::find(v.begin(), v.end(), &c);
+        if (it != v.end()) {
+            *it = nullptr;
+            listsDirty_ = true;
+        }
+    };
+    if (c.callbacks_ & kCbUpdate) drop(updates_);
+    if (c.callbacks_ & kCbLateUpdate) drop(lateUpdates_);
+    if (c.callbacks_ & kCbFixedUpdate) drop(fixedUpdates_);
+    if (c.startQueued_) {
+        auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
+        if (it != startQueue_.end()) *it = nullptr;
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    Ref<Component> ref(&c);
+    c.destroying_ = true;
+    Deactivate(c);
+    if (!ref) return;
+    if (c.awoken_ && !c.destroyNotified_) {
+        c.destroyNotified_ = true;
+        c.OnDestroy();
+    }
+    if (!ref) return;
+    Unregister(c);
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);  // frees it
+}
+
+void Engine::NotifyDestroyTree(GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.awoken_ && !c.destroyNotified_) {
+            c.destroyNotified_ = true;
+            c.OnDestroy();
+        }
+    }
+    for (Transform* ch : go.transform_.children())
+        NotifyDestroyTree(ch->gameObject());
+}
+
+void Engine::DestroyObjectNow(GameObject& go) {
+    if (go.beingFreed_) return;
+    Ref<GameObject> ref(&go);
+    Destroy(&go);  // marks the subtree (no-op when already marked)
+    // Disable first, then destroy notices, then free: as a scene unload does.
+    go.activeSelf_ = false;
+    UpdateActivation(go, false);
+    if (!ref) return;
+    go.beingFreed_ = true;
+    NotifyDestroyTree(go);
+    if (!ref) return;
+    if (go.transform_.parent_)
+        go.transform_.parent_->RemoveChild(&go.transform_);
+    else if (go.inWorld_)
+        DetachRoot(&go);
+    FreeTree(&go);
+}
+
+void Engine::FreeTree(GameObject* go) {
+    for (Transform* ch : go->transform_.children_)
+        if (ch) FreeTree(&ch->gameObject());
+    go->transform_.children_.clear();
+    for (auto& c : go->components_) Unregister(*c);
+    go->components_.clear();
+    --objectCount_;
+    delete go;
+}
+
+void Engine::ProcessDestruction() {
+    // Timers of delayed destruction that are due.
+    if (!timers_.empty()) {
+        std::vector<Timer> due;
+        std::erase_if(timers_, [&](const Timer& t) {
+            if (t.at <= time_.time) {
+                due.push_back(t);
+                return true;
+            }
+            return false;
+        });
+        for (auto& t : due)
+            if (Object* o = Object::Resolve(t.target)) Destroy(o);
+    }
+    // Destroying can queue more (OnDestroy destroying others): loop until done.
+    while (!pendingDestroy_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(pendingDestroy_);
+        for (ObjectId id : batch)
+            if (Object* o = Object::Resolve(id)) DestroyNow(o);
+    }
+}
+
+void Engine::CompactLists() {
+    if (listsDirty_) {
+        std::erase(updates_, nullptr);
+        std::erase(lateUpdates_, nullptr);
+        std::erase(fixedUpdates_, nullptr);
+        listsDirty_ = false;
+    }
+    if (rootHoles_) {
+        size_t w = 0;
+        for (GameObject* r : roots_) {
+            if (!r) continue;
+            r->transform_.siblingIndex_ = w;
+            roots_[w++] = r;
+        }
+        roots_.resize(w);
+        rootHoles_ = 0;
+    }
+}
+
+// ---- finding ----------------------------------------------------------------
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& f, bool includeInactive) const {
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (*it) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !g->activeInHierarchy_) continue;
+        if (g->IsDestroying()) continue;
+        f(*g);
+        auto& kids = g->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+}
+
+GameObject* Engine::Find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        std::string first = nameOrPath.substr(0, nameOrPath.find('/'));
+        std::string rest = nameOrPath.substr(nameOrPath.find('/') + 1);
+        for (GameObject* r : roots_)
+            if (r && r->activeInHierarchy_ && r->name_ == first)
+                if (Transform* t = r->transform_.Find(rest);
+                    t && t->gameObject().activeInHierarchy_)
+                    return &t->gameObject();
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachObject(
+        [&](GameObject& g) {
+            if (!found && g.name_ == nameOrPath) found = &g;
+        },
+        false);
+    return found;
+}
+
+// ---- scenes -----------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> build) {
+    scenes_[name] = std::move(build);
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!scenes_.count(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    if (!scenes_.count(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    DoLoadScene(name);
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    std::string old = activeScene_;
+    if (!old.empty()) {
+        for (GameObject* r : Roots())
+            if (!r->dontDestroyOnLoad_) DestroyObjectNow(*r);
+        ProcessDestruction();
+        CompactLists();
+        auto listeners = sceneUnloaded_;
+        for (auto& [id, f] : listeners) f(old);
+    }
+    activeScene_ = name;
+    ++sceneIndex_;
+    scenes_[name]();
+}
+
+int Engine::AddSceneUnloadedListener(std::function<void(const std::string&)> f) {
+    int id = nextHookId_++;
+    sceneUnloaded_.emplace_back(id, std::move(f));
+    return id;
+}
+
+void Engine::RemoveSceneUnloadedListener(int id) {
+    std::erase_if(sceneUnloaded_, [id](auto& p) { return p.first == id; });
+}
+
+// ---- frame loop -------------------------------------------------------------
+
+int Engine::AddHook(Phase phase, std::function<void()> f) {
+    int id = nextHookId_++;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(f)});
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Phase p) {
+    auto& list = hooks_[static_cast<int>(p)];
+    for (size_t i = 0; i < list.size(); ++i) list[i].f();
+}
+
+void Engine::RunStarts() {
+    // Components enabled while starts run get theirs in the same pass.
+    for (int guard = 0; guard < 64 && !startQueue_.empty(); ++guard) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        std::erase(batch, nullptr);
+        std::sort(batch.begin(), batch.end(),
+                  [](Component* a, Component* b) { return a->order_ < b->order_; });
+        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        for (auto& r : refs) {
+            Component* c = r.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunCallbackList(std::vector<Component*>& list, unsigned kind) {
+    // Components added during the walk get their first call next frame.
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ ||
+            c->destroying_)
+            continue;
+        switch (kind) {
+            case kCbUpdate: c->Update(); break;
+            case kCbLateUpdate: c->LateUpdate(); break;
+            case kCbFixedUpdate: c->FixedUpdate(); break;
+        }
+    }
+}
+
+void Engine::Frame() {
+    inFrame_ = true;
+    if (virtual_ && config_.fixedFrameDelta > 0) virtual_->Advance(config_.fixedFrameDelta);
+    double real = clock_->RealSeconds();
+    double rawDelta = std::max(0.0, real - lastReal_);
+    lastReal_ = real;
+    auto& t = time_;
+    float capped = static_cast<float>(std::min<double>(rawDelta, t.maximumDeltaTime));
+    t.unscaledDeltaTime = capped;
+    t.deltaTime = capped * t.timeScale;
+    t.unscaledTime += capped;
+    t.time += t.deltaTime;
+    t.realtimeSinceStartup = real;
+    ++t.frameCount;
+
+    RunHooks(Phase::Input);
+
+    // Physics steps due: each is the per-step callbacks, then the step with
+    // its contact callbacks.
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < 16) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        RunCallbackList(fixedUpdates_, kCbFixedUpdate);
+        RunHooks(Phase::PhysicsStep);
+        t.inFixedStep = false;
+        ++steps;
+    }
+    if (steps == 16) t.fixedAccumulator = 0;  // far behind: drop the backlog
+
+    RunStarts();
+    RunCallbackList(updates_, kCbUpdate);
+    RunHooks(Phase::Sequences);
+    RunHooks(Phase::Tweens);
+    RunCallbackList(lateUpdates_, kCbLateUpdate);
+
+    ProcessDestruction();
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        DoLoadScene(name);
+    }
+    CompactLists();
+    RunHooks(Phase::EndOfFrame);
+    RunHooks(Phase::Render);
+    inFrame_ = false;
+}
+
+// ---- application --------------------------------------------------------------
+
+void Engine::SendApplicationFocus(bool focused) {
+    ForEachObject(
+        [&](GameObject& g) {
+            for (auto& c : g.components_)
+                if (c->enabled_ && c->awoken_) c->OnApplicationFocus(focused);
+        },
+        false);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachObject(
+        [&](GameObject& g) {
+            for (auto& c : g.components_)
+                if (c->enabled_ && c->awoken_) c->OnApplicationPause(paused);
+        },
+        false);
+}
+
+void Engine::Quit() { quitRequested_ = true; }
+
+int Engine::AddQuitListener(std::function<void()> f) {
+    int id = nextHookId_++;
+    quitListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    auto listeners = quitListeners_;
+    for (auto& [id, f] : listeners) f();
+    ForEachObject(
+        [&](GameObject& g) {
+            for (auto& c : g.components_)
+                if (c->awoken_) c->OnApplicationQuit();
+        },
+        true);
+    shutDown_ = true;
+    for (GameObject* r : Roots()) DestroyObjectNow(*r);
+    ProcessDestruction();
+    CompactLists();
+}
+
+}  // namespace platform
