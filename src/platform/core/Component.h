@@ -15,6 +15,7 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+class Collider2D;
 class ComponentType;
 
 enum Callback : unsigned {
@@ -54,6 +55,9 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
     virtual void OnTapped() {}  // the pointer went down over this object's collider
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

@@ -1,0 +1,181 @@
+#include "EngineFixture.h"
+#include "platform/core/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+struct Link : Component {
+    BREAKIN_COMPONENT(Link)
+public:
+    float speed = 1;
+    Ref<GameObject> target;
+    Ref<Link> other;
+    std::vector<Ref<GameObject>> list;
+    int runtimeOnly = 0;  // not in the field table: not copied
+    static void Fields(FieldTable<Link>& t) {
+        t.Add("speed", &Link::speed).Add("target", &Link::target).Add("other", &Link::other);
+        t.Add("list", &Link::list);
+    }
+};
+
+bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) { return glm::length(a - b) < eps; }
+
+}  // namespace
+
+BREAKIN_REGISTER_COMPONENT(Link)
+
+using Objects = EngineTest;
+
+TEST_F(Objects, HandlesReadEmptyAfterDestruction) {
+    GameObject* go = engine().CreateObject("a");
+    auto* c = go->AddComponent<Link>();
+    Ref<GameObject> r(go);
+    Ref<Link> rc(c);
+    ObjectId oldId = go->Id();
+    EXPECT_EQ(r.Get(), go);
+    engine().Destroy(go);
+    EXPECT_TRUE(r);  // marked, still there until the end of the frame
+    EXPECT_TRUE(go->IsDestroying());
+    engine().Frame();
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(rc);
+    // The slot is reused by a new object, but the old handle stays empty.
+    GameObject* fresh = engine().CreateObject("b");
+    EXPECT_EQ(Object::Resolve(oldId), nullptr);
+    EXPECT_NE(Object::Resolve(fresh->Id()), nullptr);
+}
+
+TEST_F(Objects, InstantiateDeepCopiesAndRemapsInternalReferences) {
+    GameObject* outside = engine().CreateObject("outside");
+    GameObject* tpl = engine().CreateObject("Template");
+    GameObject* part = engine().CreateObject("Part", &tpl->transform());
+    part->transform().SetLocalPosition({1, 2, 3});
+    part->SetLayer(9);
+    auto* rootLink = tpl->AddComponent<Link>();
+    auto* partLink = part->AddComponent<Link>();
+    rootLink->speed = 7;
+    rootLink->target = part;         // inside: follows the copy
+    rootLink->other = partLink;      // inside component: follows the copy
+    rootLink->list = {part, outside};  // mixed list
+    rootLink->runtimeOnly = 5;
+    partLink->target = outside;      // outside: stays
+
+    GameObject* copy = engine().Instantiate(*tpl);
+    EXPECT_EQ(copy->name(), "Template(Clone)");
+    ASSERT_EQ(copy->transform().childCount(), 1u);
+    GameObject* copyPart = &copy->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(copyPart->name(), "Part");
+    EXPECT_EQ(copyPart->layer(), 9);
+    EXPECT_TRUE(Near(copyPart->transform().localPosition(), {1, 2, 3}));
+    auto* cl = copy->GetComponent<Link>();
+    auto* cpl = copyPart->GetComponent<Link>();
+    ASSERT_TRUE(cl && cpl);
+    EXPECT_NE(cl, rootLink);
+    EXPECT_EQ(cl->speed, 7);
+    EXPECT_EQ(cl->runtimeOnly, 0);
+    EXPECT_EQ(cl->target.Get(), copyPart);
+    EXPECT_EQ(cl->other.Get(), cpl);
+    ASSERT_EQ(cl->list.size(), 2u);
+    EXPECT_EQ(cl->list[0].Get(), copyPart);
+    EXPECT_EQ(cl->list[1].Get(), outside);
+    EXPECT_EQ(cpl->target.Get(), outside);
+    // The template is untouched.
+    EXPECT_EQ(rootLink->target.Get(), part);
+
+    // Component form returns the matching component of the copy.
+    Link* viaComponent = engine().Instantiate(*partLink);
+    ASSERT_NE(viaComponent, nullptr);
+    EXPECT_EQ(viaComponent->gameObject().name(), "Part(Clone)");
+}
+
+TEST_F(Objects, InstantiatedInactiveTemplateStaysInactive) {
+    GameObject* tpl = engine().CreateObject("T");
+    tpl->SetActive(false);
+    GameObject* copy = engine().Instantiate(*tpl);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_FALSE(copy->activeInHierarchy());
+    EXPECT_EQ(engine().Find("T(Clone)"), nullptr);  // finding sees active objects only
+    copy->SetActive(true);
+    EXPECT_EQ(engine().Find("T(Clone)"), copy);
+}
+
+TEST_F(Objects, FindByNamePathAndType) {
+    GameObject* a = engine().CreateObject("A");
+    GameObject* b = engine().CreateObject("B", &a->transform());
+    GameObject* c = engine().CreateObject("C", &b->transform());
+    c->AddComponent<Link>();
+    EXPECT_EQ(engine().Find("C"), c);
+    EXPECT_EQ(engine().Find("A/B/C"), c);
+    EXPECT_EQ(engine().Find("A/C"), nullptr);
+    EXPECT_EQ(a->transform().Find("B/C"), &c->transform());
+    EXPECT_EQ(engine().FindObjectOfType<Link>(), c->GetComponent<Link>());
+    EXPECT_EQ(a->GetComponentInChildren<Link>(), c->GetComponent<Link>());
+    EXPECT_EQ(c->GetComponentInParent<Link>(), c->GetComponent<Link>());
+    b->SetActive(false);
+    EXPECT_EQ(engine().Find("C"), nullptr);
+    EXPECT_EQ(engine().FindObjectOfType<Link>(), nullptr);
+    EXPECT_EQ(engine().FindObjectOfType<Link>(true), c->GetComponent<Link>());
+    EXPECT_EQ(a->GetComponentInChildren<Link>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Link>(true), c->GetComponent<Link>());
+}
+
+TEST_F(Objects, TransformsFollowTheSpaceConventions) {
+    GameObject* p = engine().CreateObject("p");
+    GameObject* c = engine().CreateObject("c", &p->transform());
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetEulerAngles({0, 0, 90});  // about z: x turns towards y
+    p->transform().SetLocalScale({2, 2, 2});
+    c->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(Near(c->transform().position(), {10, 2, 0}));
+    EXPECT_TRUE(Near(p->transform().right(), {0, 1, 0}));
+
+    struct Case {
+        Vec3 euler, axisIn, axisOut;
+    };
+    for (Case k : {Case{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // z: x -> y
+                   Case{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // x: y -> z
+                   Case{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}}}) {  // y: z -> x
+        EXPECT_TRUE(Near(EulerToQuat(k.euler) * k.axisIn, k.axisOut)) << k.euler.x << k.euler.y;
+    }
+
+    // Re-parenting keeps the world placement by default.
+    Vec3 before = c->transform().position();
+    c->transform().SetParent(nullptr);
+    EXPECT_TRUE(Near(c->transform().position(), before));
+    EXPECT_TRUE(Near(c->transform().lossyScale(), {2, 2, 2}));
+    c->transform().SetParent(&p->transform(), false);
+    EXPECT_TRUE(Near(c->transform().localPosition(), before));
+
+    // A transform cannot be parented under its own child.
+    p->transform().SetParent(&c->transform());
+    EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+TEST_F(Objects, ChangeStampGrowsWhenAParentMoves) {
+    GameObject* p = engine().CreateObject("p");
+    GameObject* c = engine().CreateObject("c", &p->transform());
+    (void)c->transform().position();
+    uint64_t s = c->transform().changeStamp();
+    p->transform().SetPosition({1, 0, 0});
+    EXPECT_GT(c->transform().changeStamp(), s);
+    EXPECT_TRUE(Near(c->transform().position(), {1, 0, 0}));
+}
+
+TEST_F(Objects, ManyChildrenRemoveInAnyOrder) {
+    GameObject* grid = engine().CreateObject("grid");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 100; ++i)
+        kids.push_back(engine().CreateObject("k" + std::to_string(i), &grid->transform()));
+    for (int i = 0; i < 100; i += 3) engine().Destroy(kids[i]);
+    GameObject* holder = engine().CreateObject("holder");
+    kids[1]->transform().SetParent(&holder->transform());
+    engine().Frame();
+    EXPECT_EQ(grid->transform().childCount(), 100u - 34u - 1u);
+    for (size_t i = 0; i < grid->transform().childCount(); ++i) {
+        Transform* t = grid->transform().GetChild(i);
+        EXPECT_EQ(t->GetSiblingIndex(), static_cast<int>(i));
+        EXPECT_EQ(t->parent(), &grid->transform());
+    }
+    EXPECT_EQ(holder->transform().GetChild(0), &kids[1]->transform());
+}
