@@ -1,20 +1,30 @@
 # breakin_module(<name> DEPS <libs...>)
 #   One static library from every .cpp under the calling folder.
 #   Headers are included as "<folder under src>/<file>.h".
+# Component types register themselves by name from static initialisers, so
+# programs link our module libraries whole: nothing may be dropped. Every
+# mention of a module, direct or transitive, carries the same feature so the
+# linker sees each library once. External targets (with "::") link as usual.
+function(_breakin_link target scope)
+  foreach(_lib ${ARGN})
+    if(_lib MATCHES "::" OR _lib IN_LIST CMAKE_DL_LIBS OR _lib MATCHES "^-")
+      target_link_libraries(${target} ${scope} ${_lib})
+    else()
+      target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
+    endif()
+  endforeach()
+endfunction()
+
 function(breakin_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  _breakin_link(${name} PUBLIC ${M_DEPS})
 endfunction()
 
-# Component types register themselves by name from static initialisers, so
-# programs link their module libraries whole: nothing may be dropped.
 function(breakin_link_whole target)
-  foreach(_lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
-  endforeach()
+  _breakin_link(${target} PRIVATE ${ARGN})
 endfunction()
 
 # breakin_test(<name> SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])
