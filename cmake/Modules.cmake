@@ -1,30 +1,63 @@
+# Component types register themselves by name from static initialisers, so a
+# program must take every object file of every module it links, even those
+# nothing refers to. Modules link each other as plain static libraries; each
+# program adds its whole module closure once, inside --whole-archive, ahead of
+# the normal link items (which then pull nothing twice).
+
 # breakin_module(<name> DEPS <libs...>)
 #   One static library from every .cpp under the calling folder.
 #   Headers are included as "<folder under src>/<file>.h".
-# Component types register themselves by name from static initialisers, so
-# programs link our module libraries whole: nothing may be dropped. Every
-# mention of a module, direct or transitive, carries the same feature so the
-# linker sees each library once. External targets (with "::") link as usual.
-function(_breakin_link target scope)
-  foreach(_lib ${ARGN})
-    if(_lib MATCHES "::" OR _lib IN_LIST CMAKE_DL_LIBS OR _lib MATCHES "^-")
-      target_link_libraries(${target} ${scope} ${_lib})
-    else()
-      target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
-    endif()
-  endforeach()
-endfunction()
-
 function(breakin_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  _breakin_link(${name} PUBLIC ${M_DEPS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  set(_mods "")
+  foreach(_d ${M_DEPS})
+    if(NOT _d MATCHES "::" AND NOT _d IN_LIST CMAKE_DL_LIBS AND NOT _d MATCHES "^-")
+      list(APPEND _mods ${_d})
+    endif()
+  endforeach()
+  set_property(TARGET ${name} PROPERTY BREAKIN_MODULE_DEPS "${_mods}")
+  set_property(GLOBAL APPEND PROPERTY BREAKIN_MODULES ${name})
+endfunction()
+
+function(_breakin_closure out)
+  set(_seen "")
+  set(_todo ${ARGN})
+  while(_todo)
+    list(POP_FRONT _todo _m)
+    if(_m IN_LIST _seen OR NOT TARGET ${_m})
+      continue()
+    endif()
+    get_target_property(_type ${_m} TYPE)
+    if(NOT _type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    list(APPEND _seen ${_m})
+    get_target_property(_deps ${_m} BREAKIN_MODULE_DEPS)
+    if(_deps)
+      list(APPEND _todo ${_deps})
+    endif()
+  endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
+# Runs once every folder is read, when every module target exists.
+function(_breakin_apply_whole target)
+  _breakin_closure(_all ${ARGN})
+  set(_opts "LINKER:--whole-archive")
+  foreach(_m ${_all})
+    list(APPEND _opts "$<TARGET_FILE:${_m}>")
+  endforeach()
+  list(APPEND _opts "LINKER:--no-whole-archive")
+  target_link_options(${target} PRIVATE ${_opts})
 endfunction()
 
 function(breakin_link_whole target)
-  _breakin_link(${target} PRIVATE ${ARGN})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL _breakin_apply_whole ${target} ${ARGN})")
 endfunction()
 
 # breakin_test(<name> SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])

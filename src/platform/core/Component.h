@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/EventHook.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 
@@ -87,6 +88,7 @@ public:
     const std::type_info* info = nullptr;
     Component* (*create)() = nullptr;
     const std::vector<FieldDesc>* fields = nullptr;
+    const std::vector<MethodDesc>* methods = nullptr;  // what event hooks may call
     unsigned callbacks = 0;
 
     static const ComponentType* Find(const std::string& name);  // short or full name
@@ -119,6 +121,7 @@ const ComponentType& MakeComponentType() {
         r.info = &typeid(T);
         if constexpr (!std::is_abstract_v<T>) r.create = []() -> Component* { return new T(); };
         r.fields = &FieldsOf<T>();
+        r.methods = &MethodsOf<T>();
         r.callbacks = CallbacksOf<T>();
         return r;
     }();

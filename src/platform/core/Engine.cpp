@@ -30,6 +30,12 @@ Engine::~Engine() {
         shutDown_ = true;
         for (GameObject* r : Roots()) DestroyNow(r);
     }
+    std::vector<ObjectId> detached;
+    detached.swap(detachedRoots_);
+    for (ObjectId id : detached)
+        if (auto* go = dynamic_cast<GameObject*>(Object::Resolve(id));
+            go && !go->inWorld_ && !go->transform_.parent_)
+            DestroyNow(go);
     if (gEngine == this) gEngine = nullptr;
 }
 
@@ -116,8 +122,7 @@ GameObject* Engine::CopyTree(const GameObject& src, std::unordered_map<uint64_t,
     return go;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent,
-                                bool worldPositionStays) {
+GameObject* Engine::CopyDetached(const GameObject& original) {
     std::unordered_map<uint64_t, ObjectId> map;
     std::vector<Component*> made;
     GameObject* copy = CopyTree(original, map, made, true);
@@ -128,6 +133,30 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent,
             if (it != map.end()) id = it->second;
         });
     }
+    return copy;
+}
+
+void Engine::EnterWorld(GameObject* copy, Transform* parent) {
+    copy->transform_.MarkDirty();
+    // Enter the world: components register, then creation callbacks run.
+    std::vector<GameObject*> stack{copy};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->inWorld_) continue;  // moved in from the world: already registered
+        g->inWorld_ = true;
+        g->scene_ = parent ? parent->gameObject().scene_ : sceneIndex_;
+        for (auto& c : g->components_) OnComponentAdded(*c);
+        for (Transform* ch : g->transform_.children_)
+            if (ch) stack.push_back(&ch->gameObject());
+    }
+    if (!parent) AttachRoot(copy);
+    UpdateActivation(*copy, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent,
+                                bool worldPositionStays) {
+    GameObject* copy = CopyDetached(original);
     if (parent && worldPositionStays) {
         // The template's local placement is taken as world placement.
         Transform& t = copy->transform_;
@@ -139,21 +168,54 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent,
     } else if (parent) {
         parent->AddChild(&copy->transform_);
     }
-    copy->transform_.MarkDirty();
-    // Enter the world: components register, then creation callbacks run.
-    std::vector<GameObject*> stack{copy};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->inWorld_ = true;
-        if (parent) g->scene_ = parent->gameObject().scene_;
-        for (auto& c : g->components_) OnComponentAdded(*c);
-        for (Transform* ch : g->transform_.children_)
-            if (ch) stack.push_back(&ch->gameObject());
-    }
-    if (!parent) AttachRoot(copy);
-    UpdateActivation(*copy, parent ? parent->gameObject().activeInHierarchy_ : true);
+    EnterWorld(copy, parent);
     return copy;
+}
+
+GameObject* Engine::CreateDetached(std::string name, Transform* detachedParent) {
+    assert(!detachedParent || !detachedParent->gameObject().inWorld_);
+    if (detachedParent && detachedParent->gameObject().inWorld_) {
+        Log::Error("CreateDetached: the parent of \"" + name + "\" is in the world");
+        detachedParent = nullptr;
+    }
+    auto* go = new GameObject(std::move(name));
+    ++objectCount_;
+    go->scene_ = sceneIndex_;
+    if (detachedParent)
+        detachedParent->AddChild(&go->transform_);
+    else
+        detachedRoots_.push_back(go->Id());
+    return go;
+}
+
+GameObject* Engine::InstantiateDetached(const GameObject& original, Transform* detachedParent) {
+    assert(!detachedParent || !detachedParent->gameObject().inWorld_);
+    if (detachedParent && detachedParent->gameObject().inWorld_) {
+        Log::Error("InstantiateDetached: the parent of \"" + original.name_ +
+                   "\" is in the world");
+        detachedParent = nullptr;
+    }
+    GameObject* copy = CopyDetached(original);
+    if (detachedParent)
+        detachedParent->AddChild(&copy->transform_);
+    else
+        detachedRoots_.push_back(copy->Id());
+    return copy;
+}
+
+void Engine::Attach(GameObject* root, Transform* parent) {
+    if (!root) return;
+    if (root->inWorld_ || root->transform_.parent_) {
+        Log::Error("Attach: \"" + root->name_ + "\" is not a detached root");
+        return;
+    }
+    if (parent && !parent->gameObject().inWorld_) {
+        Log::Error("Attach: the parent of \"" + root->name_ + "\" is not in the world");
+        return;
+    }
+    std::erase(detachedRoots_, root->Id());
+    if (parent) parent->AddChild(&root->transform_);
+    EnterWorld(root, parent);
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position,
@@ -347,6 +409,8 @@ void Engine::DestroyObjectNow(GameObject& go) {
         go.transform_.parent_->RemoveChild(&go.transform_);
     else if (go.inWorld_)
         DetachRoot(&go);
+    else
+        std::erase(detachedRoots_, go.Id());
     FreeTree(&go);
 }
 
@@ -473,6 +537,7 @@ void Engine::DoLoadScene(const std::string& name) {
     }
     activeScene_ = name;
     ++sceneIndex_;
+    Log::Info("Loading scene \"" + name + "\"");
     scenes_[name]();
 }
 

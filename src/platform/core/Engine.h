@@ -54,6 +54,23 @@ public:
     template <class T>
     T* Instantiate(const T& componentOfTemplate, Transform* parent = nullptr);
 
+    // ---- building outside the world (scene files, prefab templates) ----
+    // A detached tree is not in the world: it gets no callbacks, is not found
+    // and not updated, and components added to it register only when the tree
+    // is attached, so every field can be set before anything is created.
+    // Detached trees still held when the engine goes are freed with it;
+    // DestroyImmediate frees one at once (no callbacks ran, so none run).
+    // A detached object's parent must be detached too.
+    GameObject* CreateDetached(std::string name, Transform* detachedParent = nullptr);
+    // Deep copy that stays detached (under a detached parent when given);
+    // references inside it follow the copy.
+    GameObject* InstantiateDetached(const GameObject& original,
+                                    Transform* detachedParent = nullptr);
+    // Puts a detached root into the world under parent (a root when null),
+    // keeping its local placement: components register, then creation
+    // callbacks run, as Instantiate does.
+    void Attach(GameObject* detachedRoot, Transform* parent = nullptr);
+
     // Marks now, removes at the end of the frame; with a delay, after that many
     // seconds of scaled game time.
     void Destroy(Object* object, float delaySeconds = 0);
@@ -133,6 +150,8 @@ private:
     void DoLoadScene(const std::string& name);
     GameObject* CopyTree(const GameObject& src, std::unordered_map<uint64_t, ObjectId>& map,
                          std::vector<Component*>& made, bool root);
+    GameObject* CopyDetached(const GameObject& original);
+    void EnterWorld(GameObject* root, Transform* parent);
     void AttachRoot(GameObject* go);
     void DetachRoot(GameObject* go);
 
@@ -143,6 +162,7 @@ private:
     double lastReal_ = 0;
 
     std::vector<GameObject*> roots_;  // may hold null holes until compacted
+    std::vector<ObjectId> detachedRoots_;  // freed with the engine if still detached
     size_t rootHoles_ = 0;
     size_t objectCount_ = 0;
 

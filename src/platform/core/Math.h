@@ -61,6 +61,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A half-line from origin along direction (unit length when made by a camera).
+struct Ray {
+    Vec3 origin{0};
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Euler angles in degrees, applied z first, then x, then y.
 Quat EulerToQuat(const Vec3& eulerDegrees);
 Vec3 QuatToEuler(const Quat& q);

@@ -158,6 +158,7 @@ const std::vector<FieldDesc>& FieldsOf() {
 }
 
 namespace detail {
+std::string Demangle(const std::type_info& info);
 TypeDesc MakeScalar(FieldKind kind, const char* name);
 template <class V>
 TypeDesc Scalar(FieldKind kind, const char* name) {
@@ -196,7 +197,8 @@ BREAKIN_SCALAR_TYPE(GridPos, GridPos, "GridPos")
 template <class E>
 struct TypeDescriber<E, std::enable_if_t<std::is_enum_v<E>>> {
     static TypeDesc Make() {
-        TypeDesc d = detail::Scalar<E>(FieldKind::Enum, typeid(E).name());
+        TypeDesc d = detail::Scalar<E>(FieldKind::Enum, "enum");
+        d.name = detail::Demangle(typeid(E));
         d.enumValues = EnumNames<E>::Get();
         d.enumGet = [](const void* v) { return static_cast<int>(*static_cast<const E*>(v)); };
         d.enumSet = [](void* v, int i) { *static_cast<E*>(v) = static_cast<E>(i); };
@@ -210,7 +212,7 @@ struct TypeDescriber<Ref<T>> {
     static TypeDesc Make() {
         TypeDesc d;
         d.kind = FieldKind::Ref;
-        d.name = std::string("Ref<") + typeid(T).name() + ">";
+        d.name = "Ref<" + detail::Demangle(typeid(T)) + ">";
         d.copy = [](void* dst, const void* src) {
             *static_cast<Ref<T>*>(dst) = *static_cast<const Ref<T>*>(src);
         };
@@ -250,7 +252,7 @@ struct TypeDescriber<R, std::enable_if_t<HasFieldTable<R> && !std::is_base_of_v<
     static TypeDesc Make() {
         TypeDesc d;
         d.kind = FieldKind::Record;
-        d.name = typeid(R).name();
+        d.name = detail::Demangle(typeid(R));
         d.copy = [](void* dst, const void* src) {
             *static_cast<R*>(dst) = *static_cast<const R*>(src);
         };
@@ -274,7 +276,7 @@ struct TypeDescriber<std::shared_ptr<A>> {
     static TypeDesc Make() {
         TypeDesc d;
         d.kind = FieldKind::Asset;
-        d.name = std::string("Asset<") + typeid(A).name() + ">";
+        d.name = "Asset<" + detail::Demangle(typeid(A)) + ">";
         d.copy = [](void* dst, const void* src) {
             *static_cast<std::shared_ptr<A>*>(dst) = *static_cast<const std::shared_ptr<A>*>(src);
         };

@@ -1,0 +1,150 @@
+#pragma once
+// A breakable object. When it starts it turns its mesh into a flat grid of
+// small cube objects and hides the mesh; tools wear cubes down with HitCube.
+// After every destroyed cube a region pass looks for groups of cubes that no
+// longer touch the grid's border, and each such group falls as one body.
+// Anchors (Handle) hold the cubes inside their boxes and fall once those are
+// gone. As an activator the object is done when percentComplete percent of
+// its cubes are gone.
+//
+// The region pass runs on a worker, at most one per grid at a time; requests
+// made while one runs collapse into a single follow-up. The worker labels a
+// copy of the grid's occupancy taken on the main thread when the pass is
+// requested, so it sees the cubes present at that moment and never reads the
+// grid itself. Its results travel through a small hand-off record (the lock,
+// the result list and the running flag) that the grid and the running pass
+// both own: a grid destroyed while its pass runs only drops its share, and
+// the pass finishes into a record nobody reads any more. The pass's labels
+// stay in its own copy; nothing on the main thread needs them.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "cutting/CubeMap.h"
+#include "cutting/Handle.h"
+#include "cutting/MeshVoxelizer.h"
+#include "cutting/RegionLabeling.h"
+#include "level/BaseActivator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+class Material;
+}
+
+namespace Gameplay::CuttingSystem {
+
+class Voxelizer : public Gameplay::Game::BaseActivator {
+    BREAKIN_COMPONENT(Voxelizer)
+  public:
+    // Physics layer of every cube, and of the cubes left when the object is done.
+    static constexpr int32_t cubeLayer = 9;
+    static constexpr int32_t doneCubeLayer = 20;
+
+    // ---- scene-set ----
+    GridPos size{4, 4};           // columns (x) and rows (y)
+    int32_t percentComplete = 0;  // share of cubes that must be gone, in percent
+    std::vector<platform::Ref<Gameplay::Game::Handle>> handles;
+    platform::Ref<Gameplay::Game::BaseActivator> activator;  // made done with this one
+    std::vector<platform::Ref<platform::GameObject>> disableObjects;
+    float healthCell = 1;      // starting health of every cube
+    bool isDropFinal = false;  // when done, drop the whole object
+
+    static void Fields(platform::FieldTable<Voxelizer>& t) {
+        t.Add("size", &Voxelizer::size)
+            .Add("percentComplete", &Voxelizer::percentComplete)
+            .Add("handles", &Voxelizer::handles)
+            .Add("activator", &Voxelizer::activator)
+            .Add("disableObjects", &Voxelizer::disableObjects)
+            .Add("healthCell", &Voxelizer::healthCell)
+            .Add("isDropFinal", &Voxelizer::isDropFinal);
+    }
+
+    void Start() override;
+    void Update() override;
+
+    // Damages the cube at pos by dt * power; a cube whose health runs out is
+    // destroyed and a region pass is requested. Nothing at pos: no effect.
+    void HitCube(GridPos pos, float dt, float power);
+    // countCubes <= 0, or (1 - countCubes / countAllCubes) * 100 >= percentComplete.
+    bool IsComplete() const;
+    bool IsCube(GridPos pos) const { return FindCube(pos) != nullptr; }
+    void RemoveHandle(Gameplay::Game::Handle* handle);
+
+    bool IsDone() override { return isDone_; }
+    void Done() override;
+    float GetProgress() override;
+    // Removes every cube and anchor at once, then Done.
+    void ForceDone() override;
+
+    // World z of the first cube's centre, and the world x-y rectangle spanned
+    // by all cube centres, as built; zero without cubes.
+    float CubesZPos() const { return cubesZPos_; }
+    platform::Rect CubesRect() const { return cubesRect_; }
+
+    int32_t countAllCubes() const { return countAllCubes_; }
+    int32_t countCubes() const { return countCubes_; }
+    // The cube still in the grid at pos, or null.
+    const CubeMap* FindCube(GridPos pos) const;
+    // Cubes still in the grid, in creation order (row by row).
+    std::vector<GridPos> CubePositions() const;
+    bool isProcessRegionInfo() const;
+    bool isWaitProcessRegionInfo() const { return isWaitProcessRegionInfo_; }
+    // Region passes started so far (the follow-ups included).
+    int32_t regionPassCount() const { return regionPassCount_; }
+
+    // Runs on the worker at the start of every region pass started after it
+    // is set; a throw counts as a failed pass. Lets tools and tests hold or
+    // fail a pass. Main thread only.
+    static void SetRegionPassHook(std::function<void()> hook);
+    // Blocks until no region pass of any grid is queued or running (tests,
+    // benchmarks, shutdown).
+    static void WaitForRegionPasses();
+
+  private:
+    // Shared by the grid and its running pass (see the top of this file).
+    struct RegionHandOff {
+        std::mutex lockDeleteRegion;
+        RegionList deleteRegions;  // guarded by lockDeleteRegion
+        std::atomic<bool> isProcessRegionInfo{false};
+    };
+
+    CubeMap* CubeAt(GridPos pos);
+    size_t Index(GridPos pos) const {
+        return static_cast<size_t>(pos.y) * static_cast<size_t>(columns_) +
+               static_cast<size_t>(pos.x);
+    }
+    void BuildCubes(const platform::Vec3& cell, const platform::Vec3& origin,
+                    const std::shared_ptr<platform::Material>& material);
+    void ConnectHandles();
+    // Takes the cube out of the grid (map, hashMap, occupancy, count).
+    void Forget(CubeMap& cube);
+    void RequestRegionPass();
+    void DeleteRegion(const std::vector<GridPos>& region);
+    static void Drop(platform::GameObject& object);
+
+    std::unique_ptr<MeshVoxelizer> voxelizer;
+    // map and hashMap in one: a cell per grid position, row by row, which is
+    // also the creation order. occupancy_ marks the cells that hold a cube.
+    std::vector<CubeMap> cells_;
+    std::vector<uint8_t> occupancy_;
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+
+    int32_t countAllCubes_ = 0;
+    int32_t countCubes_ = 0;
+    bool isDone_ = false;
+    bool isWaitProcessRegionInfo_ = false;
+    int32_t regionPassCount_ = 0;
+    std::shared_ptr<RegionHandOff> handOff_ = std::make_shared<RegionHandOff>();
+    RegionList deleteRegionsWork;
+
+    float cubesZPos_ = 0;
+    platform::Rect cubesRect_{};
+};
+
+}  // namespace Gameplay::CuttingSystem

@@ -1,0 +1,354 @@
+#include "level/Level.h"
+
+#include <algorithm>
+
+#include "foundation/Settings.h"
+#include "level/GameManager.h"
+#include "level/LevelFlowLinks.h"
+#include "level/LevelManager.h"
+#include "level/Loot.h"
+#include "level/LootCollector.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
+
+BREAKIN_REGISTER_COMPONENT(Gameplay::Game::Level)
+
+namespace Gameplay::Game {
+
+namespace {
+
+using platform::GameObject;
+using platform::Tween;
+
+constexpr float kMoveTime = 1.f;
+
+GameObject* MainCamera() {
+    platform::Camera* cam = platform::Camera::main();
+    return cam ? &cam->gameObject() : nullptr;
+}
+
+GameObject* ToolHolder() {
+    return LevelFlowLinks::Get().toolHolder.Get();
+}
+
+// Bodies of the objects directly under root.
+template <class F>
+void ForEachDirectBody(GameObject* root, F f) {
+    if (!root) return;
+    for (platform::Transform* child : root->transform().children())
+        if (auto* rb = child->gameObject().GetComponent<platform::Rigidbody>()) f(*rb);
+}
+
+void SleepBodies(GameObject* root) {
+    ForEachDirectBody(root, [](platform::Rigidbody& rb) { rb.Sleep(); });
+}
+void WakeBodies(GameObject* root) {
+    ForEachDirectBody(root, [](platform::Rigidbody& rb) { rb.WakeUp(); });
+}
+
+void SetLineAlpha(platform::MeshRenderer& r, float alpha) {
+    r.material()->SetColor("_Color", platform::Color(1, 1, 1, alpha));
+}
+
+int LevelNumber() {
+    LevelManager* lm = LevelManager::instance.Get();
+    return (lm ? lm->curLevelIndex : 0) + 1;
+}
+
+void MoveCameraAndTools(GameObject* cameraPlace, GameObject* toolsPlace) {
+    GameObject* cam = MainCamera();
+    GameObject* tools = ToolHolder();
+    if (cam && cameraPlace) {
+        Tween::Move(cam, cameraPlace->transform().position(), kMoveTime);
+        Tween::Rotate(cam, cameraPlace->transform().eulerAngles(), kMoveTime);
+    }
+    if (tools && toolsPlace) Tween::Move(tools, toolsPlace->transform().position(), kMoveTime);
+}
+
+void CancelCameraAndToolTweens() {
+    if (GameObject* cam = MainCamera()) Tween::Cancel(cam);
+    if (GameObject* tools = ToolHolder()) Tween::Cancel(tools);
+}
+
+}  // namespace
+
+bool Level::StageIsDone(const LevelLayer& stage) {
+    // A stage whose activator is gone has nothing left to wait on.
+    BaseActivator* a = stage.CheckDone.Get();
+    return !a || a->IsDone();
+}
+
+int Level::RewardPiecesLeft(const GameObject* rewardRoot) {
+    return rewardRoot ? static_cast<int>(rewardRoot->transform().childCount()) : 0;
+}
+
+void Level::StartLevel() {
+    for (size_t i = 0; i < layers.size(); ++i) {
+        LevelLayer& stage = layers[i];
+        stage.index = static_cast<int32_t>(i);
+        SleepBodies(stage.Layer.Get());
+        HideLines(stage);
+        // The stage's alarms are switched off here once traps exist
+        // (ActivateLaserAlarm, see docs/CONNECT-LATER.md).
+    }
+    if (!layers.empty()) {
+        const LevelLayer& last = layers.back();
+        if (BaseActivator* a = last.CheckDone.Get())
+            lastLayerPosition_ = a->transform().position();
+        else if (GameObject* root = last.Layer.Get())
+            lastLayerPosition_ = root->transform().position();
+    }
+    SleepBodies(rewardLayer.Get());
+    UpdateLayers(true, false);
+    gameObject().AddComponent<LootCollector>()->Init(this);
+    rewardsCollectedProgress = 0;
+    rewardsCount = RewardPiecesLeft(rewardLayer.Get());
+}
+
+void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
+    auto& links = LevelFlowLinks::Get();
+    bool firstStage = true;
+    while (!layers.empty()) {
+        LevelLayer& stage = layers.front();
+        const bool ends = StageIsDone(stage) || (firstStage && isForceDone);
+        firstStage = false;
+        if (!ends) break;
+        if (links.eventCompleteLayer) links.eventCompleteLayer(LevelNumber(), stage.index);
+        // Alarms off and the HUD's LevelProgress.LayerDone come with their
+        // parts (docs/CONNECT-LATER.md).
+        layers.erase(layers.begin());
+    }
+    if (layers.empty()) return;
+    MakeCurrent(layers.front(), isFirstUpdate);
+}
+
+void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
+    CancelCameraAndToolTweens();
+    GameObject* cam = MainCamera();
+    GameObject* tools = ToolHolder();
+    if (isFirstUpdate) {
+        if (cam && stage.CameraPos)
+            cam->transform().SetPositionAndRotation(stage.CameraPos->transform().position(),
+                                                    stage.CameraPos->transform().rotation());
+        if (tools && stage.ToolsPos)
+            tools->transform().SetPosition(stage.ToolsPos->transform().position());
+    } else {
+        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get());
+    }
+    if (tools) tools->transform().SetLocalScale(platform::Vec3(stage.ToolsScale));
+    WakeBodies(stage.Layer.Get());
+    ShowLines(stage);
+}
+
+void Level::CheckWin() {
+    if (winChecked_ || !layers.empty()) return;
+    // Runs once, also for a level whose stages were all done at its start.
+    winChecked_ = true;
+    CancelCameraAndToolTweens();
+    MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get());
+    platform::Log::Info("WIN");
+    WakeBodies(rewardLayer.Get());
+    isRewardAvailable_ = true;
+    if (!isDemo) {
+        if (GameObject* root = rewardLayer.Get())
+            for (platform::Transform* child : root->transform().children())
+                if (Loot* loot = child->gameObject().GetComponent<Loot>()) loot->Activate();
+    }
+    Settings* settings = Settings::Instance.Get();
+    if (GameObject* fx = settings ? settings->LastDoorOpenedFX.Get() : nullptr) {
+        // Under the level, so the effect goes when the level is replaced.
+        platform::Engine::Get().Instantiate(*fx, lastLayerPosition_, platform::Quat(1, 0, 0, 0),
+                                            &transform());
+    }
+}
+
+void Level::HideLines(LevelLayer& stage) {
+    for (auto& line : stage.Lines)
+        if (GameObject* go = line.Get()) go->SetActive(false);
+}
+
+void Level::ShowLines(LevelLayer& stage) {
+    linesRenderers.clear();
+    curAlpha = 0;
+    for (auto& line : stage.Lines) {
+        GameObject* go = line.Get();
+        if (!go) continue;
+        for (platform::MeshRenderer* r :
+             go->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+            linesRenderers.emplace_back(r);
+            SetLineAlpha(*r, 0.f);
+        }
+        go->SetActive(true);
+    }
+}
+
+void Level::FadeLines() {
+    if (linesRenderers.empty()) return;
+    if (curAlpha < 1.f) {
+        Settings* settings = Settings::Instance.Get();
+        const float speed = settings ? settings->speedLineFade : 0.5f;
+        curAlpha = std::clamp(curAlpha + platform::Time::deltaTime() * speed, 0.f, 1.f);
+        for (auto& ref : linesRenderers)
+            if (platform::MeshRenderer* r = ref.Get()) SetLineAlpha(*r, curAlpha);
+    }
+    if (curAlpha >= 1.f) linesRenderers.clear();
+}
+
+void Level::Update() {
+    using platform::Input;
+    using platform::Key;
+    if (!layers.empty()) {
+        if (Input::GetKeyDown(Key::L)) {
+            // Development shortcut: skip the current stage.
+            if (GameObject* root = layers.front().Layer.Get()) root->SetActive(false);
+            UpdateLayers(false, true);
+            CheckWin();
+            return;
+        }
+        if (StageIsDone(layers.front())) UpdateLayers(false, false);
+    }
+    CheckWin();
+    FadeLines();
+
+    if (!isDone_) {
+        if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0) {
+            SetDone();
+            if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
+        } else if (isPolice) {
+            // The timer tutorial (Tutorial.isTutorialTimer) holds the countdown
+            // once it exists; without it the countdown always runs.
+            const float dt = platform::Time::deltaTime();
+            if (isStopPolice) {
+                timeStopPolice -= dt;
+                if (timeStopPolice <= 0) {
+                    isStopPolice = false;
+                    SetAlarmLight(true);
+                }
+            } else {
+                timePolice -= dt;
+            }
+            if (timePolice <= 0) {
+                SetDone();
+                if (GameManager* gm = GameManager::Instance.Get()) gm->OnPlayerDeath();
+            }
+        }
+    }
+
+    if (Input::GetKeyDown(Key::N)) Police();
+}
+
+void Level::SetDone() {
+    if (isDone_) return;
+    isDone_ = true;
+    if (isPolice) SetAlarmLight(false);
+}
+
+void Level::SetAlarmLight(bool on) {
+    // AlarmLight.ActiveAlarm(on) joins here once the alarm light exists.
+    alarmLight_ = on;
+}
+
+float Level::GetLayerProgress() const {
+    if (layers.empty()) return 1.f;
+    BaseActivator* a = layers.front().CheckDone.Get();
+    return a ? a->GetProgress() : 1.f;
+}
+
+void Level::LayerDone() {
+    if (layers.empty()) return;
+    platform::Log::Info("LayerDone");
+    if (BaseActivator* a = layers.front().CheckDone.Get()) a->ForceDone();
+}
+
+void Level::Police() {
+    if (isPolice) return;
+    // Alarms and locks live on stages; without a stage (the N shortcut in the
+    // loot phase) there is no countdown length to start with.
+    if (layers.empty()) return;
+    isPolice = true;
+    timePolice = startTimePolice = layers.front().timePolice;
+    SetAlarmLight(true);
+}
+
+void Level::StopPolice() {
+    isStopPolice = true;
+    Settings* settings = Settings::Instance.Get();
+    timeStopPolice = settings ? settings->timeStopPolice : 5.f;
+    SetAlarmLight(false);
+}
+
+void Level::ResetPolicy() {
+    isPolice = false;
+    // A pause still running would otherwise hold a later countdown at once.
+    isStopPolice = false;
+    LaserDeactivate();
+}
+
+float Level::GetPoliceTime() const {
+    if (!isPolice) return 0.f;
+    return startTimePolice > 0 ? 1.f - timePolice / startTimePolice : 1.f;
+}
+
+float Level::GetPoliceTimeLeft() const {
+    return startTimePolice > 0 ? timePolice / startTimePolice : 0.f;
+}
+
+void Level::LaserDeactivate() {
+    if (layers.empty()) return;
+    layers.front().isLaserTrap = false;
+    // The stage's LaserAlarm and RotatingBeamTrap get Deactivate() here once
+    // traps exist (docs/CONNECT-LATER.md).
+}
+
+void Level::UseC4() {
+    if (!layers.empty()) layers.front().isUseC4 = true;
+}
+
+bool Level::IsCameraAdditionalPos() const {
+    return !layers.empty() && layers.front().CameraPos2;
+}
+
+void Level::CurLayerCameraMoveAdditional(std::function<void()> onComplete) {
+    GameObject* cam = MainCamera();
+    GameObject* place = layers.empty() ? nullptr : layers.front().CameraPos2.Get();
+    if (!cam || !place) {
+        // Nowhere to go: whatever waits on the move goes on at once.
+        if (onComplete) onComplete();
+        return;
+    }
+    Tween::Cancel(cam);
+    Tween::Move(cam, place->transform().position(), kMoveTime);
+    Tween::Rotate(cam, place->transform().eulerAngles(), kMoveTime)
+        .SetOnComplete(std::move(onComplete));
+}
+
+void Level::CountRewards() {
+    rewardsCount = RewardPiecesLeft(rewardLayer.Get());
+}
+
+float Level::GetRewardsProgress() {
+    const int left = RewardPiecesLeft(rewardLayer.Get());
+    rewardsCollectedProgress =
+        rewardsCount > 0 ? 100.f - static_cast<float>(left) / rewardsCount * 100.f : 100.f;
+    return rewardsCollectedProgress;
+}
+
+void Level::RewardCheat() {
+    GameObject* root = rewardLayer.Get();
+    if (!root) return;
+    while (root->transform().childCount() > 0) {
+        platform::Transform* first = root->transform().GetChild(0);
+        if (Loot* loot = first->gameObject().GetComponent<Loot>()) loot->GetScore();
+        // Counting detaches the piece; anything else under the reward area
+        // is moved out too, so the loop always ends.
+        if (first->parent() == &root->transform()) first->SetParent(nullptr);
+    }
+}
+
+}  // namespace Gameplay::Game

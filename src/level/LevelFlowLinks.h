@@ -1,0 +1,49 @@
+#pragma once
+// Where the level flow reaches the parts above it that are built and plugged
+// in separately: the screens, advertisements, analytics and minigames, and
+// the tool holder. Each part sets its entries when it starts. An empty entry
+// means that part is absent: a call is skipped and a question is answered
+// as on a fresh install, so a level still runs from start to end.
+#include <functional>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+namespace Gameplay {
+
+struct LevelFlowLinks {
+    // ---- advertisements ----
+    std::function<bool()> isInterLoaded;     // AdvModule.isInterLoaded (absent: false)
+    std::function<void()> showInterstitial;  // AdvModule.ShowInterstitial, then the win screen
+
+    // ---- screens ----
+    // UIManager.ShowWin(levelNum, money, isWin, isNext): the end screen.
+    std::function<void(int levelNum, int money, bool isWin, bool isNext)> showWin;
+    std::function<void()> showBonusLevelDialog;  // UIManager.BonusLevelDialog shown
+
+    // ---- minigames ----
+    std::function<bool()> isMinigamesLeft;  // MinigamesManager.IsMinigamesLeft (absent: true)
+
+    // ---- analytics (ProxyAnalytics), each with the 1-based level number ----
+    std::function<void(int level)> eventLevelStart;
+    std::function<void(int level)> eventRestartLevel;
+    std::function<void(int level)> eventCompleteLevel;
+    std::function<void(int level)> levelLose;
+    std::function<void(int level, int layer)> eventCompleteLayer;
+
+    // ---- lair and collection ----
+    std::function<float()> lairFactor;  // Lair.GetFactor: money factor of loot (absent: 1)
+    std::function<void()> addGold;      // LairManager.AddGold: a gold bar to the gold stand
+    std::function<void(const std::string& id)> getCollectionItem;  // CollectionManager.GetItem
+
+    // ---- tools ----
+    // The tool holder that the stages move (ToolControl's object).
+    platform::Ref<platform::GameObject> toolHolder;
+
+    static LevelFlowLinks& Get();
+    // Back to all empty (a new game scene, a test).
+    static void Reset();
+};
+
+}  // namespace Gameplay

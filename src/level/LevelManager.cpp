@@ -1,0 +1,139 @@
+#include "level/LevelManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/Player.h"
+#include "foundation/Settings.h"
+#include "foundation/Store.h"
+#include "level/GameManager.h"
+#include "level/LevelFlowLinks.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+
+BREAKIN_REGISTER_COMPONENT(Gameplay::Game::LevelManager)
+
+namespace Gameplay::Game {
+
+namespace {
+constexpr const char* kLevelIndexKey = "level_index";
+constexpr int kRepeatFrom = 15;
+constexpr int kRepeatLength = 15;
+}  // namespace
+
+int LevelManager::PositionOf(int levelIndex, int levelCount) {
+    if (levelCount <= 0) return -1;
+    if (levelIndex < 0) return 0;
+    if (levelIndex < levelCount) return levelIndex;
+    // With the full catalogue (30 or more) this is positions 15..29; a
+    // shorter list repeats its own tail instead of running off its end.
+    const int length = std::min(kRepeatLength, levelCount);
+    const int from = std::min(kRepeatFrom, levelCount - length);
+    return from + (levelIndex - levelCount) % length;
+}
+
+void LevelManager::Awake() {
+    instance = this;
+    curLevelIndex = Common::Store::Get().GetInt(kLevelIndexKey, 0);
+}
+
+void LevelManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void LevelManager::Start() {
+    UpdateLevels();
+}
+
+void LevelManager::Update() {
+    if (!platform::Input::GetKeyDown(platform::Key::Y)) return;
+    // Development shortcut: take all the loot and complete the level.
+    Level* level = curLevel.Get();
+    if (!level || level->IsDone()) return;
+    level->RewardCheat();
+    level->SetDone();
+    if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
+}
+
+void LevelManager::BankRun() {
+    Player& player = Player::Instance();
+    player.SetMoney(player.Money() + player.LevelScore);
+    player.LevelScore = 0;
+}
+
+void LevelManager::NextLevel() {
+    Settings* settings = Settings::Instance.Get();
+    if (!(settings && settings->NoLevelProgression)) {
+        platform::Log::Info("Next level");
+        BankRun();
+        ++curLevelIndex;
+        auto& links = LevelFlowLinks::Get();
+        if (links.eventLevelStart) links.eventLevelStart(curLevelIndex + 1);
+        auto& store = Common::Store::Get();
+        store.SetInt(kLevelIndexKey, curLevelIndex);
+        store.Flush();
+    }
+    UpdateLevels();
+}
+
+void LevelManager::RestartLevel() {
+    auto& links = LevelFlowLinks::Get();
+    if (links.eventRestartLevel) links.eventRestartLevel(curLevelIndex + 1);
+    platform::Log::Info("Restart level");
+    BankRun();
+    UpdateLevels();
+}
+
+void LevelManager::UpdateLevels() {
+    auto& engine = platform::Engine::Get();
+    // The old copy reads as being destroyed at once (it neither acts nor is
+    // found in the rest of this frame) and is removed at the end of it.
+    if (Level* old = curLevel.Get()) engine.Destroy(&old->gameObject());
+    curLevel.Reset();
+
+    const int p = PositionOf(curLevelIndex, static_cast<int>(levels.size()));
+    Level* tmpl = p >= 0 ? levels[static_cast<size_t>(p)].Get() : nullptr;
+    if (!tmpl) {
+        platform::Log::Error(fmt::format(
+            "LevelManager: no level template at position {} for index {}", p, curLevelIndex));
+        return;
+    }
+    Level* level = engine.Instantiate(*tmpl, &transform());
+    level->gameObject().SetActive(true);
+    curLevel = level;
+    level->StartLevel();
+    // The HUD (LevelProgress.Init) builds the stage icons here once it is
+    // plugged in; it also puts the game into play, which is done here so the
+    // run works without it.
+    if (GameManager* gm = GameManager::Instance.Get()) gm->SetModePlay();
+}
+
+bool LevelManager::IsDone() const {
+    Level* level = curLevel.Get();
+    return level && level->IsDone();
+}
+
+bool LevelManager::IsActiveBooster(Gameplay::Boosters::BoosterType type) const {
+    using Gameplay::Boosters::BoosterType;
+    Level* level = curLevel.Get();
+    // The tutorial's unlock points (Tutorial.IsActiveBooster) join these
+    // tests once the tutorial exists; until then both boosters are unlocked.
+    switch (type) {
+        case BoosterType::timer:
+            return level && level->IsPolice();
+        case BoosterType::laser: {
+            const LevelLayer* stage = level ? level->CurrentLayer() : nullptr;
+            return stage && stage->isLaserTrap;
+        }
+        case BoosterType::c4:
+            return level && !level->IsUseBoosterC4() && !level->IsRewardAvailable();
+    }
+    throw std::out_of_range("type");
+}
+
+void LevelManager::LayerDone() {
+    if (Level* level = curLevel.Get()) level->LayerDone();
+}
+
+}  // namespace Gameplay::Game

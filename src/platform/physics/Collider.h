@@ -1,0 +1,71 @@
+#pragma once
+// Base of the 3D colliders. A collider is static unless its object or one of
+// its parents carries an enabled Rigidbody; then it is part of that body (the
+// nearest one up the tree). Colliders follow their object's transform,
+// whether code, tweens or the body moves it.
+//
+// Contacts: callbacks go to every enabled component of the collider's object
+// and, when the collider belongs to a body on another object, of the body's
+// object too.
+//   - Trigger contacts (either side a trigger) need a Rigidbody on at least
+//     one side; kinematic bodies count. Enter, stay (every physics step) and
+//     exit, with the other collider.
+//   - Collision contacts (both solid) need a non-kinematic Rigidbody on at
+//     least one side. Enter, stay and exit, with contact points.
+//   - Layers must collide in the collision matrix (Layers.h).
+// Disabling or destroying a touching collider sends the exits at once, to
+// the side that stays active; the side going away gets none.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/ShapeSpec.h"
+
+namespace platform {
+
+class PhysicsWorld;
+class Rigidbody;
+struct RaycastHit;
+
+class Collider : public Component {
+    BREAKIN_COMPONENT(Collider)
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+
+    // World axis-aligned box around the collider at its object's current
+    // placement (also while disabled).
+    Bounds bounds() const;
+    // The body this collider belongs to, or null when it is static.
+    Rigidbody* attachedRigidbody() const;
+
+    // This collider alone; false when the ray starts inside it or misses.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+    // The solid in the collider's frame at the given world scale.
+    virtual ShapeSpec BuildShape(const Vec3& lossyScale) const = 0;
+    // The collider's frame origin in its object's local space.
+    virtual Vec3 FrameCenter() const { return Vec3(0); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Called by derived setters: the solid changed.
+    void ShapeChanged();
+    template <class T>
+    static void BaseFields(FieldTable<T>& t) {
+        t.Add("isTrigger", &Collider::isTrigger_);
+    }
+
+    bool isTrigger_ = false;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    uint32_t slot_ = 0;
+};
+
+}  // namespace platform

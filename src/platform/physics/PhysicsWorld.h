@@ -1,0 +1,93 @@
+#pragma once
+// The Bullet world behind the physics components: one per Engine, made on
+// first use. It steps once per fixed step (Phase::PhysicsStep): it brings
+// Bullet up to date with the scene, runs exactly one Bullet step of the
+// fixed length, moves the objects of dynamic bodies, then sends the contact
+// callbacks and the 2D trigger callbacks.
+//
+// Static colliders are Bullet collision objects in the broadphase only; a
+// body's solid colliders form one compound shape. Moving a transform is
+// noticed through Transform::changeStamp(), so an idle scene costs nothing.
+// Game code uses the components and Physics; this class is the engine side.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class GameObject;
+class PhysicsWorld2D;
+struct RaycastHit;
+
+class PhysicsWorld {
+public:
+    // The world of the current engine (made on first use) and of a given one.
+    static PhysicsWorld& Current();
+    static PhysicsWorld& For(Engine& engine);
+    static PhysicsWorld* Existing();  // of the current engine, without making one
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One physics step of dt seconds, with its callbacks. The engine calls it.
+    void Step(float dt);
+    // Applies to Bullet whatever changed in the scene since the last time.
+    // Steps and queries do it themselves.
+    void Sync();
+
+    Vec3 gravity() const;
+    void SetGravity(const Vec3& g);
+
+    // ---- queries (see Physics) ----
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask, bool includeTriggers);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                       float maxDistance, uint32_t layerMask,
+                                       bool includeTriggers);
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                    float maxDistance, uint32_t layerMask, bool includeTriggers);
+    std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius,
+                                          const Vec3& direction, float maxDistance,
+                                          uint32_t layerMask, bool includeTriggers);
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                         bool includeTriggers);
+    std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                      const Quat& rotation, uint32_t layerMask,
+                                      bool includeTriggers);
+
+    PhysicsWorld2D& world2D();
+
+    // ---- from the components ----
+    void AddCollider(Collider& c);
+    // notify = false: no exit callbacks (the collider is being freed).
+    void RemoveCollider(Collider& c, bool notify = true);
+    void ColliderChanged(Collider& c);  // solid or trigger flag
+    Rigidbody* AttachedBody(const Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodySettingsChanged(Rigidbody& rb);  // gravity, drag, constraints
+    void BodyMassChanged(Rigidbody& rb);
+    void BodyCenterChanged(Rigidbody& rb);
+    void BodyKinematicChanged(Rigidbody& rb);
+    void EnsureBodyBuilt(Rigidbody& rb);  // compound and mass up to date
+    void OnLayerChanged(GameObject& go);
+
+    // ---- counts, for tests and measurements ----
+    size_t colliderCount() const;
+    size_t bodyCount() const;
+    size_t touchingPairCount() const;
+    size_t sharedShapeCount() const;
+
+    struct Impl;  // Bullet and the bookkeeping, kept out of this header
+
+private:
+    explicit PhysicsWorld(Engine& engine);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

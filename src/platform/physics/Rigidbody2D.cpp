@@ -1,0 +1,3 @@
+#include "platform/physics/Rigidbody2D.h"
+
+BREAKIN_REGISTER_COMPONENT(platform::Rigidbody2D)

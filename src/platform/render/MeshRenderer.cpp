@@ -1,0 +1,41 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderWorld.h"
+
+BREAKIN_REGISTER_COMPONENT(platform::MeshRenderer)
+
+namespace platform {
+
+MeshPtr MeshRenderer::mesh() const {
+    auto* f = gameObject().GetComponent<MeshFilter>();
+    return f && f->isActiveAndEnabled() ? f->sharedMesh() : nullptr;
+}
+
+Bounds MeshRenderer::bounds() const {
+    MeshPtr m = mesh();
+    if (!m) return {transform().position(), Vec3(0)};
+    return TransformBounds(transform().localToWorldMatrix(), m->bounds());
+}
+
+void MeshRenderer::SetInstanceColor(const Color& c) {
+    instanceColor_ = c;
+    RenderWorld::Get().UpdateInstanceColor(this);
+}
+
+void MeshRenderer::OnEnable() {
+    RefreshBatch();
+}
+void MeshRenderer::OnDisable() {
+    RenderWorld::Get().Unbatch(this);
+}
+
+void MeshRenderer::RefreshBatch() {
+    if (isActiveAndEnabled())
+        RenderWorld::Get().Rebatch(this);
+    else
+        RenderWorld::Get().Unbatch(this);
+}
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "platform/ui/RectMask2D.h"
+
+BREAKIN_REGISTER_COMPONENT(platform::ui::RectMask2D)
