@@ -72,6 +72,7 @@ private:
     GameObject* owner_ = nullptr;
     uint64_t order_ = 0;  // creation order, for deterministic callback order
     unsigned callbacks_ = 0;
+    uint32_t listPos_[3] = {0, 0, 0};  // slots in the update, after-frame, step lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable

@@ -230,9 +230,13 @@ void Engine::OnComponentAdded(Component& c) {
     if (!go.inWorld_) return;  // registered when its copied tree enters the world
     c.order_ = nextOrder_++;
     c.callbacks_ = c.Type().callbacks;
-    if (c.callbacks_ & kCbUpdate) updates_.push_back(&c);
-    if (c.callbacks_ & kCbLateUpdate) lateUpdates_.push_back(&c);
-    if (c.callbacks_ & kCbFixedUpdate) fixedUpdates_.push_back(&c);
+    auto add = [&](std::vector<Component*>& v, int k) {
+        c.listPos_[k] = static_cast<uint32_t>(v.size());
+        v.push_back(&c);
+    };
+    if (c.callbacks_ & kCbUpdate) add(updates_, 0);
+    if (c.callbacks_ & kCbLateUpdate) add(lateUpdates_, 1);
+    if (c.callbacks_ & kCbFixedUpdate) add(fixedUpdates_, 2);
     if (go.activeInHierarchy_) Activate(c);
 }
 
@@ -249,7 +253,7 @@ void Engine::Activate(Component& c) {
         if (!ref) return;
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
-            startQueue_.push_back(&c);
+            startQueue_.push_back(c.Id());
         }
     }
 }
@@ -349,21 +353,18 @@ void Engine::DestroyNow(Object* o) {
 }
 
 void Engine::Unregister(Component& c) {
-    if (c.callbacks_ == 0 && !c.startQueued_) return;
-    auto drop = [&](std::vector<Component*>& v) {
-        auto it = std::find(v.begin(), v.end(), &c);
-        if (it != v.end()) {
-            *it = nullptr;
+    // Each list slot is known, so removal is O(1); the start queue holds ids,
+    // which read as empty once the component is gone.
+    auto drop = [&](std::vector<Component*>& v, int k) {
+        uint32_t i = c.listPos_[k];
+        if (i < v.size() && v[i] == &c) {
+            v[i] = nullptr;
             listsDirty_ = true;
         }
     };
-    if (c.callbacks_ & kCbUpdate) drop(updates_);
-    if (c.callbacks_ & kCbLateUpdate) drop(lateUpdates_);
-    if (c.callbacks_ & kCbFixedUpdate) drop(fixedUpdates_);
-    if (c.startQueued_) {
-        auto it = std::find(startQueue_.begin(), startQueue_.end(), &c);
-        if (it != startQueue_.end()) *it = nullptr;
-    }
+    if (c.callbacks_ & kCbUpdate) drop(updates_, 0);
+    if (c.callbacks_ & kCbLateUpdate) drop(lateUpdates_, 1);
+    if (c.callbacks_ & kCbFixedUpdate) drop(fixedUpdates_, 2);
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -449,9 +450,18 @@ void Engine::ProcessDestruction() {
 
 void Engine::CompactLists() {
     if (listsDirty_) {
-        std::erase(updates_, nullptr);
-        std::erase(lateUpdates_, nullptr);
-        std::erase(fixedUpdates_, nullptr);
+        auto compact = [](std::vector<Component*>& v, int k) {
+            size_t w = 0;
+            for (Component* c : v) {
+                if (!c) continue;
+                c->listPos_[k] = static_cast<uint32_t>(w);
+                v[w++] = c;
+            }
+            v.resize(w);
+        };
+        compact(updates_, 0);
+        compact(lateUpdates_, 1);
+        compact(fixedUpdates_, 2);
         listsDirty_ = false;
     }
     if (rootHoles_) {
@@ -571,9 +581,12 @@ void Engine::RunHooks(Phase p) {
 void Engine::RunStarts() {
     // Components enabled while starts run get theirs in the same pass.
     for (int guard = 0; guard < 64 && !startQueue_.empty(); ++guard) {
+        std::vector<ObjectId> ids;
+        ids.swap(startQueue_);
         std::vector<Component*> batch;
-        batch.swap(startQueue_);
-        std::erase(batch, nullptr);
+        batch.reserve(ids.size());
+        for (ObjectId id : ids)
+            if (Object* o = Object::Resolve(id)) batch.push_back(static_cast<Component*>(o));
         std::sort(batch.begin(), batch.end(),
                   [](Component* a, Component* b) { return a->order_ < b->order_; });
         std::vector<Ref<Component>> refs(batch.begin(), batch.end());

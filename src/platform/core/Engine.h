@@ -169,7 +169,7 @@ private:
     uint64_t nextOrder_ = 1;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     bool listsDirty_ = false;
-    std::vector<Component*> startQueue_;
+    std::vector<ObjectId> startQueue_;
 
     std::vector<ObjectId> pendingDestroy_;
     std::vector<Timer> timers_;
