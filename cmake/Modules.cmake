@@ -60,14 +60,21 @@ function(breakin_link_whole target)
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL _breakin_apply_whole ${target} ${ARGN})")
 endfunction()
 
-# breakin_test(<name> SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])
+# breakin_test(<name> [GL] SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])
+#   GL: the program opens real GL windows. The system's GL driver and D-Bus
+#   keep allocations to the end of the process (from modules they unload), so
+#   the leak checker is off for these programs; address errors still abort.
 function(breakin_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL" "" "SOURCES;DEPS;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   breakin_link_whole(${name} ${T_DEPS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "BREAKIN_TEST=1")
+  set(_props ENVIRONMENT "BREAKIN_TEST=1")
+  if(T_GL)
+    list(APPEND _props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
 
 # breakin_bench(<name> SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])
