@@ -45,8 +45,9 @@ public:
     }
     void Start() { t0_ = std::chrono::steady_clock::now(); }
     void Stop() {
-        ms_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_)
-                          .count());
+        ms_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_)
+                .count());
     }
 
 private:
@@ -86,7 +87,8 @@ struct Scene {
             }
         // The colliders enter the world; a grid is built at level start, long
         // before anything is cut, so the first frames are not what is timed.
-        for (int i = 0; i < 5; ++i) engine->Frame();
+        for (int i = 0; i < 5; ++i)
+            engine->Frame();
     }
     GameObject* At(int x, int y) { return cubes[static_cast<size_t>(y * kSide + x)]; }
 };
@@ -146,7 +148,8 @@ void RemoveCubesAndDropRegion(benchmark::State& state) {
                     engine.Destroy(scene->At(x, y));
                     ++destroyed;
                 }
-        for (size_t i = 0; destroyed < 1000; ++i, ++destroyed) engine.Destroy(scene->cubes[i]);
+        for (size_t i = 0; destroyed < 1000; ++i, ++destroyed)
+            engine.Destroy(scene->cubes[i]);
         engine.Frame();  // the cubes go at the end of this frame
         GameObject* g = engine.CreateObject("G");
         Vec3 sum(0);
@@ -181,7 +184,8 @@ void Raycasts(benchmark::State& state) {
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> u(-2, kSide + 1);
     std::vector<Vec3> origins(1000);
-    for (Vec3& o : origins) o = Vec3(u(rng), u(rng), -10);
+    for (Vec3& o : origins)
+        o = Vec3(u(rng), u(rng), -10);
     uint32_t mask = 1u << 9;
     int hits = 0;
     {

@@ -16,7 +16,9 @@ Collider::~Collider() {
     if (world_) world_->RemoveCollider(*this, false);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(*this);

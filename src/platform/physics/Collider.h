@@ -6,15 +6,23 @@
 //
 // Contacts: callbacks go to every enabled component of the collider's object
 // and, when the collider belongs to a body on another object, of the body's
-// object too.
+// object too; they come after each physics step, once the bodies have moved.
 //   - Trigger contacts (either side a trigger) need a Rigidbody on at least
-//     one side; kinematic bodies count. Enter, stay (every physics step) and
-//     exit, with the other collider.
+//     one side; kinematic bodies count. A pair touches while the two overlap.
+//     Enter, stay (every physics step) and exit, with the other collider.
 //   - Collision contacts (both solid) need a non-kinematic Rigidbody on at
-//     least one side. Enter, stay and exit, with contact points.
+//     least one side. A pair touches from 0.01 apart. Enter, stay and exit,
+//     with contact points; no stays while both sides sleep.
 //   - Layers must collide in the collision matrix (Layers.h).
-// Disabling or destroying a touching collider sends the exits at once, to
-// the side that stays active; the side going away gets none.
+// Each pair is reported once per collider pair: a body with several parts
+// touching one collider gives one pair per part. In a step the enters and
+// stays come first, in contact order, then the exits.
+// Disabling or destroying a touching collider sends its exits at once (for a
+// deferred destroy, when the destruction runs): to every enabled component
+// still active on either side, and to a side only if it had its enter.
+// Components of an object being deactivated or destroyed are no longer
+// active, so that side hears nothing. Callbacks may destroy, deactivate or
+// disable anything; pending callbacks of pairs that ended are dropped.
 #include <cstdint>
 
 #include "platform/core/Component.h"

@@ -13,7 +13,9 @@ BREAKIN_REGISTER_COMPONENT(platform::Collider2D)
 namespace platform {
 namespace {
 
-float Dot(const Vec2& a, const Vec2& b) { return a.x * b.x + a.y * b.y; }
+float Dot(const Vec2& a, const Vec2& b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Half the shape's extent along a unit axis.
 float Reach(const Shape2D& s, const Vec2& axis) {
@@ -57,7 +59,9 @@ Collider2D::~Collider2D() {
     if (world_) world_->Remove(*this, false);
 }
 
-void Collider2D::OnEnable() { PhysicsWorld::Current().world2D().Add(*this); }
+void Collider2D::OnEnable() {
+    PhysicsWorld::Current().world2D().Add(*this);
+}
 
 void Collider2D::OnDisable() {
     if (world_) world_->Remove(*this);

@@ -19,10 +19,10 @@ class Rigidbody2D;
 struct Shape2D {
     bool circle = false;
     Vec2 center{0};
-    float radius = 0;       // circle
-    Vec2 axisX{1, 0};       // box: unit axes
+    float radius = 0;  // circle
+    Vec2 axisX{1, 0};  // box: unit axes
     Vec2 axisY{0, 1};
-    Vec2 halfExtents{0};    // box: half size along the axes
+    Vec2 halfExtents{0};  // box: half size along the axes
 
     bool Contains(const Vec2& p) const;
     bool Overlaps(const Shape2D& o) const;  // touching counts

@@ -14,8 +14,8 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vec3 point{0};   // midway between the two surfaces
-    Vec3 normal{0};  // unit, from the other collider towards the receiver
+    Vec3 point{0};         // midway between the two surfaces
+    Vec3 normal{0};        // unit, from the other collider towards the receiver
     float separation = 0;  // negative while the two overlap
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;

@@ -33,7 +33,9 @@ LayerTable& T() {
     return t;
 }
 
-bool InRange(int layer) { return layer >= 0 && layer < Layers::kCount; }
+bool InRange(int layer) {
+    return layer >= 0 && layer < Layers::kCount;
+}
 
 }  // namespace
 
@@ -80,10 +82,16 @@ void Layers::SetCollides(int a, int b, bool collide) {
     ++T().version;
 }
 
-uint32_t Layers::CollisionMask(int layer) { return InRange(layer) ? T().rows[layer] : 0u; }
+uint32_t Layers::CollisionMask(int layer) {
+    return InRange(layer) ? T().rows[layer] : 0u;
+}
 
-void Layers::Reset() { T().Reset(); }
+void Layers::Reset() {
+    T().Reset();
+}
 
-uint64_t Layers::matrixVersion() { return T().version; }
+uint64_t Layers::matrixVersion() {
+    return T().version;
+}
 
 }  // namespace platform

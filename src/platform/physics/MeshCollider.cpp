@@ -13,7 +13,8 @@ ShapeSpec MeshCollider::BuildShape(const Vec3& lossyScale) const {
     ShapeSpec spec;
     spec.kind = ShapeKind::Hull;
     spec.points.reserve(points_.size());
-    for (const Vec3& p : points_) spec.points.push_back(p * lossyScale);
+    for (const Vec3& p : points_)
+        spec.points.push_back(p * lossyScale);
     return spec;
 }
 

@@ -7,13 +7,19 @@
 
 namespace platform {
 
-PhysicsWorld& Physics::Attach(Engine& engine) { return PhysicsWorld::For(engine); }
+PhysicsWorld& Physics::Attach(Engine& engine) {
+    return PhysicsWorld::For(engine);
+}
 
-Vec3 Physics::gravity() { return PhysicsWorld::Current().gravity(); }
-void Physics::SetGravity(const Vec3& g) { PhysicsWorld::Current().SetGravity(g); }
+Vec3 Physics::gravity() {
+    return PhysicsWorld::Current().gravity();
+}
+void Physics::SetGravity(const Vec3& g) {
+    PhysicsWorld::Current().SetGravity(g);
+}
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                      float maxDistance, uint32_t layerMask, bool includeTriggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, bool includeTriggers) {
     return PhysicsWorld::Current().Raycast(origin, direction, hit, maxDistance, layerMask,
                                            includeTriggers);
 }
@@ -29,8 +35,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return Raycast(origin, direction, hit, maxDistance, layerMask, includeTriggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
-                                            uint32_t layerMask, bool includeTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            bool includeTriggers) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, includeTriggers);
 }
 
@@ -41,9 +47,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
                                               includeTriggers);
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                         RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                         bool includeTriggers) {
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance, uint32_t layerMask, bool includeTriggers) {
     return PhysicsWorld::Current().SphereCast(origin, radius, direction, hit, maxDistance,
                                               layerMask, includeTriggers);
 }
@@ -51,12 +56,12 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
 std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
                                                const Vec3& direction, float maxDistance,
                                                uint32_t layerMask, bool includeTriggers) {
-    return PhysicsWorld::Current().SphereCastAll(origin, radius, direction, maxDistance,
-                                                 layerMask, includeTriggers);
+    return PhysicsWorld::Current().SphereCastAll(origin, radius, direction, maxDistance, layerMask,
+                                                 includeTriggers);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius,
-                                              uint32_t layerMask, bool includeTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                              bool includeTriggers) {
     return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, includeTriggers);
 }
 
@@ -67,9 +72,13 @@ std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfE
                                               includeTriggers);
 }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { Layers::SetCollides(a, b, !ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Layers::SetCollides(a, b, !ignore);
+}
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !Layers::Collides(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return !Layers::Collides(a, b);
+}
 
 Collider* Physics::DispatchTap(const Ray& ray, float maxDistance, uint32_t layerMask) {
     RaycastHit hit;
@@ -81,14 +90,19 @@ Collider* Physics::DispatchTap(const Ray& ray, float maxDistance, uint32_t layer
         targets[1] = &rb->gameObject();
     Ref<GameObject> refs[2] = {targets[0], targets[1]};
     for (int t = 0; t < 2; ++t) {
-        if (!targets[t]) continue;
-        const auto& comps = targets[t]->components();
-        for (size_t i = 0; i < comps.size() && refs[t]; ++i)
-            if (comps[i]->isActiveAndEnabled()) comps[i]->OnTapped();
+        // A tapped component may free the object: look it up before each call.
+        for (size_t i = 0; targets[t]; ++i) {
+            GameObject* go = refs[t].Get();
+            if (!go || i >= go->components().size()) break;
+            Component* comp = go->components()[i].get();
+            if (comp->isActiveAndEnabled()) comp->OnTapped();
+        }
     }
     return ref.Get();
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Current().Sync(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().Sync();
+}
 
 }  // namespace platform

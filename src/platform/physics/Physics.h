@@ -50,8 +50,8 @@ public:
                                               bool includeTriggers = true);
     // A sphere of the given radius swept along the direction: the first
     // collider it touches, the touch point and the distance its centre went.
-    static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                           RaycastHit& hit, float maxDistance = kInfinity,
+    static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                           float maxDistance = kInfinity,
                            uint32_t layerMask = LayerMask::kEverything,
                            bool includeTriggers = true);
     static std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius,

@@ -32,15 +32,26 @@ constexpr float kTriggerOffset = 0.0f;
 constexpr float kFriction = 0.6f;
 constexpr float kSleepThreshold = 0.1f;  // linear (units/s) and angular (rad/s)
 
-btVector3 Bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-btQuaternion Bt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-DVec3 ToD(const btVector3& v) { return DVec3(v.x(), v.y(), v.z()); }
+btVector3 Bt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 ToVec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion Bt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+DVec3 ToD(const btVector3& v) {
+    return DVec3(v.x(), v.y(), v.z());
+}
 DMat3 ToD(const btMatrix3x3& m) {
     DMat3 r;
     for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row) r[c][row] = m[row][c];
+        for (int row = 0; row < 3; ++row)
+            r[c][row] = m[row][c];
     return r;
 }
 
@@ -52,7 +63,9 @@ btScalar DampingFor(float drag, float dt) {
     return static_cast<btScalar>(std::clamp(1.0 - keptPerSecond, 0.0, 1.0));
 }
 
-uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
 
 // What each Bullet collision object stands for.
 struct Proxy {
@@ -160,8 +173,10 @@ void MoveToFixedSet(btDbvtBroadphase& bp, btBroadphaseProxy* handle) {
     auto* p = static_cast<btDbvtProxy*>(handle);
     if (!p || p->stage == btDbvtBroadphase::STAGECOUNT) return;
     btDbvtProxy*& from = bp.m_stageRoots[p->stage];
-    if (p->links[0]) p->links[0]->links[1] = p->links[1];
-    else from = p->links[1];
+    if (p->links[0])
+        p->links[0]->links[1] = p->links[1];
+    else
+        from = p->links[1];
     if (p->links[1]) p->links[1]->links[0] = p->links[0];
     bp.m_sets[0].remove(p->leaf);
     p->leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
@@ -205,7 +220,9 @@ FramePose WorldFrame(const Collider& c) {
     return {t.TransformPoint(c.FrameCenter()), t.rotation(), t.lossyScale()};
 }
 
-btTransform BtPose(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
+btTransform BtPose(const Vec3& p, const Quat& q) {
+    return btTransform(Bt(q), Bt(p));
+}
 
 }  // namespace
 
@@ -236,7 +253,7 @@ struct alignas(64) ColliderRec {
     uint64_t stamp = 0;
     uint64_t chain = 0;
     Vec3 scale{1};
-    btTransform pose;  // loose: where it goes in Bullet
+    btTransform pose;     // loose: where it goes in Bullet
     Vec3 relPosition{0};  // kChild: the frame in the body object's frame
     Quat relRotation{1, 0, 0, 0};
     int depth = 0;  // kChild: levels below the body's object
@@ -263,6 +280,7 @@ struct BodyRec {
     std::vector<uint32_t> solids;         // its solid colliders
     std::vector<uint32_t> compoundSlots;  // collider of each compound child
     std::vector<uint32_t> followers;
+    std::vector<btCollisionShape*> retired;  // shapes of parts gone, until the next rebuild
     btTransform principal = btTransform::getIdentity();  // body frame in the object frame
     btTransform principalInv = btTransform::getIdentity();
     Vec3 inertia{1};
@@ -309,8 +327,8 @@ class FilteringDispatcher : public btCollisionDispatcher {
 public:
     FilteringDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* world)
         : btCollisionDispatcher(config), world_(world) {}
-    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
-                                   const btDispatcherInfo& info, btDispatcher* d) override;
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* d) override;
 
 private:
     PhysicsWorld::Impl* world_;
@@ -541,8 +559,7 @@ struct PhysicsWorld::Impl {
 };
 
 void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
-                                                    const btDispatcherInfo& info,
-                                                    btDispatcher* d) {
+                                                    const btDispatcherInfo& info, btDispatcher* d) {
     btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, d);
     if (!world_->mixedBodies) return;
     for (int i = 0; i < getNumManifolds(); ++i) {
@@ -575,6 +592,10 @@ PhysicsWorld::Impl::~Impl() {
         }
     for (auto& r : colliders)
         if (r) ReleaseShape(*r);
+    for (auto& b : bodies)
+        if (b)
+            for (btCollisionShape* shape : b->retired)
+                shapes.Release(shape);
 }
 
 // ---- homes --------------------------------------------------------------------
@@ -639,6 +660,9 @@ void PhysicsWorld::Impl::Detach(uint32_t slot) {
         Rec(last).childIndex = r.childIndex;
         b.solids.pop_back();
         MarkDirty(r.body);
+        // The compound holds the shape until it is rebuilt.
+        b.retired.push_back(r.shape);
+        r.shape = nullptr;
     }
     r.home = ColliderRec::kNowhere;
     r.body = kNone;
@@ -656,8 +680,8 @@ uint32_t PhysicsWorld::Impl::BodyAbove(const Transform* t) const {
     return kNone;
 }
 
-bool PhysicsWorld::Impl::RelativePose(const ColliderRec& r, const BodyRec& b, Vec3& pos,
-                                      Quat& rot, int& depth) const {
+bool PhysicsWorld::Impl::RelativePose(const ColliderRec& r, const BodyRec& b, Vec3& pos, Quat& rot,
+                                      int& depth) const {
     // Composed from local placements, so equal scenes give equal numbers and a
     // body that only moved leaves its children's poses untouched.
     Vec3 p = r.c->FrameCenter();
@@ -868,6 +892,8 @@ void PhysicsWorld::Impl::CheckBodies() {
             if (depth > 1) r.xf->localToWorldMatrix();  // keeps deeper stamps moving
             Vec3 scale = r.xf->lossyScale();
             if (scale != r.scale) {
+                b.retired.push_back(r.shape);  // the compound holds it until rebuilt
+                r.shape = nullptr;
                 AcquireShape(r, FramePose{Vec3(0), Quat(1, 0, 0, 0), scale});
                 MarkDirty(bs);
             }
@@ -878,7 +904,8 @@ void PhysicsWorld::Impl::CheckBodies() {
             }
         }
     }
-    for (uint32_t slot : leaving) Rehome(slot);
+    for (uint32_t slot : leaving)
+        Rehome(slot);
 }
 
 void PhysicsWorld::Impl::ProcessPending() {
@@ -886,7 +913,8 @@ void PhysicsWorld::Impl::ProcessPending() {
     while (!pending.empty()) {
         std::vector<uint32_t> batch;
         batch.swap(pending);
-        for (uint32_t slot : batch) Rec(slot).pendingIndex = kNone;
+        for (uint32_t slot : batch)
+            Rec(slot).pendingIndex = kNone;
         for (uint32_t slot : batch)
             if (Rec(slot).c && Rec(slot).home == ColliderRec::kNowhere) Home(slot);
     }
@@ -916,7 +944,8 @@ void PhysicsWorld::Impl::RebuildDirtyBodies() {
         Rebuild(b);
     }
     bool mixed = false;
-    for (uint32_t bs : liveBodies) mixed |= Body(bs).proxy.layer < 0;
+    for (uint32_t bs : liveBodies)
+        mixed |= Body(bs).proxy.layer < 0;
     mixedBodies = mixed;
 }
 
@@ -942,8 +971,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
     int c = rb.constraints();
     body->setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
                                     (c & kFreezePositionZ) ? 0 : 1));
-    body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1,
-                                     (c & kFreezeRotationY) ? 0 : 1,
+    body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
                                      (c & kFreezeRotationZ) ? 0 : 1));
     if (rb.useGravity()) {
         body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -983,7 +1011,8 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
         btVector3 centre = pose.getOrigin();
         if (r.spec.kind == ShapeKind::Hull && r.hull && !r.hull->vertices.empty()) {
             DVec3 mean(0);
-            for (const DVec3& v : r.hull->vertices) mean += v;
+            for (const DVec3& v : r.hull->vertices)
+                mean += v;
             mean /= static_cast<double>(r.hull->vertices.size());
             centre = pose * btVector3(static_cast<btScalar>(mean.x), static_cast<btScalar>(mean.y),
                                       static_cast<btScalar>(mean.z));
@@ -994,15 +1023,16 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
     }
     float mass = std::max(rb.mass(), 1e-7f);
     for (Part& p : parts)
-        p.mass = totalVolume > 0 ? mass * p.mass / totalVolume
-                                 : mass / static_cast<float>(parts.size());
+        p.mass =
+            totalVolume > 0 ? mass * p.mass / totalVolume : mass / static_cast<float>(parts.size());
 
     // Centre of mass and inertia about it, then the principal axes.
     btVector3 com(0, 0, 0);
     if (rb.customCenterOfMass_) {
         com = Bt(b.scale * rb.centerOfMass_);
     } else {
-        for (const Part& p : parts) com += p.centre * p.mass;
+        for (const Part& p : parts)
+            com += p.centre * p.mass;
         if (!parts.empty()) com /= mass;
     }
     btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -1035,8 +1065,9 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
     b.inertia = ToVec(inertia);
     b.mass = mass;
     rb.inertia_ = b.inertia;
-    b.comLocal = Vec3(b.scale.x != 0 ? com.x() / b.scale.x : 0, b.scale.y != 0 ? com.y() / b.scale.y : 0,
-                      b.scale.z != 0 ? com.z() / b.scale.z : 0);
+    b.comLocal =
+        Vec3(b.scale.x != 0 ? com.x() / b.scale.x : 0, b.scale.y != 0 ? com.y() / b.scale.y : 0,
+             b.scale.z != 0 ? com.z() / b.scale.z : 0);
     if (!rb.customCenterOfMass_) rb.centerOfMass_ = b.comLocal;
 
     // A fresh compound; the body leaves the world meanwhile so no contact
@@ -1054,12 +1085,15 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
     }
     body->setCollisionShape(compound.get());
     b.compound = std::move(compound);
+    for (btCollisionShape* shape : b.retired)
+        shapes.Release(shape);
+    b.retired.clear();
 
     bool kinematic = rb.isKinematic();
     b.proxy.kind = Proxy::kBody;
     b.proxy.layerBits = layerBits;
-    b.proxy.layer = std::has_single_bit(layerBits) ? std::countr_zero(layerBits)
-                                                   : (layerBits ? -1 : 0);
+    b.proxy.layer =
+        std::has_single_bit(layerBits) ? std::countr_zero(layerBits) : (layerBits ? -1 : 0);
     b.proxy.solid = !parts.empty();
     b.proxy.dynamic = !kinematic;
     b.proxy.trigger = false;
@@ -1070,7 +1104,8 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setCollisionFlags(body->getCollisionFlags() &
+                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setMassProps(mass, inertia);
         if (body->getActivationState() == DISABLE_DEACTIVATION)
             body->forceActivationState(ACTIVE_TAG);
@@ -1098,7 +1133,8 @@ void PhysicsWorld::Impl::RefreshFilters() {
         b.proxy.layer = std::has_single_bit(bits) ? std::countr_zero(bits) : (bits ? -1 : 0);
     }
     bool mixed = false;
-    for (uint32_t bs : liveBodies) mixed |= Body(bs).proxy.layer < 0;
+    for (uint32_t bs : liveBodies)
+        mixed |= Body(bs).proxy.layer < 0;
     mixedBodies = mixed;
     // Drop pairs the filter now refuses; then let every moving object meet
     // the broadphase again so pairs it now allows appear. Static objects
@@ -1205,8 +1241,9 @@ GameObject* PhysicsWorld::Impl::BodyObjectOf(uint32_t slot) const {
 
 Rigidbody* PhysicsWorld::Impl::BodyOf(uint32_t slot) const {
     const ColliderRec& r = *colliders[slot];
-    uint32_t bs = r.home == ColliderRec::kChild ? r.body
-                                                : (r.home == ColliderRec::kLoose ? r.proxy.body : kNone);
+    uint32_t bs = r.home == ColliderRec::kChild
+                      ? r.body
+                      : (r.home == ColliderRec::kLoose ? r.proxy.body : kNone);
     return bs != kNone && bodies[bs] ? bodies[bs]->rb : nullptr;
 }
 
@@ -1350,22 +1387,36 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool toA, const ContactP
     }
     for (int t = 0; t < 2; ++t) {
         if (!targets[t]) continue;
-        const auto& comps = targets[t]->components();
-        for (size_t k = 0; k < comps.size(); ++k) {
-            if (!targetRefs[t] || !otherRef || !PairLive(e)) return;
-            Component* comp = comps[k].get();
+        // Callbacks may free either object: look both up before each call.
+        for (size_t k = 0;; ++k) {
+            GameObject* go = targetRefs[t].Get();
+            if (!go || !otherRef || !PairLive(e)) return;
+            if (k >= go->components().size()) break;
+            Component* comp = go->components()[k].get();
             if (!comp->isActiveAndEnabled()) continue;
             if (e.trigger) {
                 switch (e.type) {
-                    case ContactEvent::kEnter: comp->OnTriggerEnter(*other); break;
-                    case ContactEvent::kStay: comp->OnTriggerStay(*other); break;
-                    case ContactEvent::kExit: comp->OnTriggerExit(*other); break;
+                    case ContactEvent::kEnter:
+                        comp->OnTriggerEnter(*other);
+                        break;
+                    case ContactEvent::kStay:
+                        comp->OnTriggerStay(*other);
+                        break;
+                    case ContactEvent::kExit:
+                        comp->OnTriggerExit(*other);
+                        break;
                 }
             } else {
                 switch (e.type) {
-                    case ContactEvent::kEnter: comp->OnCollisionEnter(col); break;
-                    case ContactEvent::kStay: comp->OnCollisionStay(col); break;
-                    case ContactEvent::kExit: comp->OnCollisionExit(col); break;
+                    case ContactEvent::kEnter:
+                        comp->OnCollisionEnter(col);
+                        break;
+                    case ContactEvent::kStay:
+                        comp->OnCollisionStay(col);
+                        break;
+                    case ContactEvent::kExit:
+                        comp->OnCollisionExit(col);
+                        break;
                 }
             }
         }
@@ -1591,8 +1642,7 @@ PhysicsWorld& PhysicsWorld::For(Engine& engine) {
     PhysicsWorld* raw = world.get();
     Registry().push_back({&engine, raw});
     Engine* e = &engine;
-    engine.AddHook(Phase::PhysicsStep,
-                   [world, e]() { world->Step(e->time().fixedDeltaTime); });
+    engine.AddHook(Phase::PhysicsStep, [world, e]() { world->Step(e->time().fixedDeltaTime); });
     if (GameObject::onLayerChanged != &LayerHook) {
         gPreviousLayerHook = GameObject::onLayerChanged;
         GameObject::onLayerChanged = &LayerHook;
@@ -1600,7 +1650,9 @@ PhysicsWorld& PhysicsWorld::For(Engine& engine) {
     return *raw;
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return For(Engine::Get()); }
+PhysicsWorld& PhysicsWorld::Current() {
+    return For(Engine::Get());
+}
 
 PhysicsWorld* PhysicsWorld::Existing() {
     if (!Engine::Exists()) return nullptr;
@@ -1618,10 +1670,16 @@ PhysicsWorld::~PhysicsWorld() {
     std::erase_if(Registry(), [this](const Registration& r) { return r.world == this; });
 }
 
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
     impl_->gravity = g;
@@ -1648,18 +1706,20 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     bool found = false;
     CastResult best;
     uint32_t bestSlot = kNone;
-    impl_->ForEachCandidateOnRay(o, d, reach, 1e-3, [&](const ColliderRec& r, const btTransform& pose) {
-        if (!Passes(r, layerMask, includeTriggers)) return;
-        PlacedShape ps;
-        CastResult c;
-        if (!impl_->Placed(r, pose, ps) || !ShapeTests::Ray(ps, o, d, reach, c)) return;
-        uint32_t slot = r.c->slot_;
-        if (!found || c.distance < best.distance || (c.distance == best.distance && slot < bestSlot)) {
-            best = c;
-            bestSlot = slot;
-            found = true;
-        }
-    });
+    impl_->ForEachCandidateOnRay(
+        o, d, reach, 1e-3, [&](const ColliderRec& r, const btTransform& pose) {
+            if (!Passes(r, layerMask, includeTriggers)) return;
+            PlacedShape ps;
+            CastResult c;
+            if (!impl_->Placed(r, pose, ps) || !ShapeTests::Ray(ps, o, d, reach, c)) return;
+            uint32_t slot = r.c->slot_;
+            if (!found || c.distance < best.distance ||
+                (c.distance == best.distance && slot < bestSlot)) {
+                best = c;
+                bestSlot = slot;
+                found = true;
+            }
+        });
     if (found) hit = MakeHit(best, impl_->Rec(bestSlot).c);
     return found;
 }
@@ -1674,16 +1734,18 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     impl_->Sync();
     DVec3 o(origin);
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
-    impl_->ForEachCandidateOnRay(o, d, reach, 1e-3, [&](const ColliderRec& r, const btTransform& pose) {
-        if (!Passes(r, layerMask, includeTriggers)) return;
-        PlacedShape ps;
-        CastResult c;
-        if (impl_->Placed(r, pose, ps) && ShapeTests::Ray(ps, o, d, reach, c))
-            hits.emplace_back(MakeHit(c, r.c), r.c->slot_);
-    });
+    impl_->ForEachCandidateOnRay(
+        o, d, reach, 1e-3, [&](const ColliderRec& r, const btTransform& pose) {
+            if (!Passes(r, layerMask, includeTriggers)) return;
+            PlacedShape ps;
+            CastResult c;
+            if (impl_->Placed(r, pose, ps) && ShapeTests::Ray(ps, o, d, reach, c))
+                hits.emplace_back(MakeHit(c, r.c), r.c->slot_);
+        });
     SortHits(hits);
     out.reserve(hits.size());
-    for (auto& h : hits) out.push_back(h.first);
+    for (auto& h : hits)
+        out.push_back(h.first);
     return out;
 }
 
@@ -1707,16 +1769,18 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
     DVec3 o(origin);
     double r = radius;
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
-    impl_->ForEachCandidateOnRay(o, d, reach, r + 1e-3, [&](const ColliderRec& rec, const btTransform& pose) {
-        if (!Passes(rec, layerMask, includeTriggers)) return;
-        PlacedShape ps;
-        CastResult c;
-        if (impl_->Placed(rec, pose, ps) && ShapeTests::SphereCast(ps, o, r, d, reach, c))
-            hits.emplace_back(MakeHit(c, rec.c), rec.c->slot_);
-    });
+    impl_->ForEachCandidateOnRay(
+        o, d, reach, r + 1e-3, [&](const ColliderRec& rec, const btTransform& pose) {
+            if (!Passes(rec, layerMask, includeTriggers)) return;
+            PlacedShape ps;
+            CastResult c;
+            if (impl_->Placed(rec, pose, ps) && ShapeTests::SphereCast(ps, o, r, d, reach, c))
+                hits.emplace_back(MakeHit(c, rec.c), rec.c->slot_);
+        });
     SortHits(hits);
     out.reserve(hits.size());
-    for (auto& h : hits) out.push_back(h.first);
+    for (auto& h : hits)
+        out.push_back(h.first);
     return out;
 }
 
@@ -1727,15 +1791,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     impl_->Sync();
     Vec3 pad(radius + 1e-3f);
     DVec3 c(center);
-    impl_->ForEachCandidateInBox(center - pad, center + pad, [&](const ColliderRec& r, const btTransform& pose) {
-        if (!Passes(r, layerMask, includeTriggers)) return;
-        PlacedShape ps;
-        if (impl_->Placed(r, pose, ps) && ShapeTests::OverlapsSphere(ps, c, radius))
-            found.emplace_back(r.c->slot_, r.c);
-    });
+    impl_->ForEachCandidateInBox(
+        center - pad, center + pad, [&](const ColliderRec& r, const btTransform& pose) {
+            if (!Passes(r, layerMask, includeTriggers)) return;
+            PlacedShape ps;
+            if (impl_->Placed(r, pose, ps) && ShapeTests::OverlapsSphere(ps, c, radius))
+                found.emplace_back(r.c->slot_, r.c);
+        });
     std::sort(found.begin(), found.end());
     std::vector<Collider*> out;
-    for (auto& f : found) out.push_back(f.second);
+    for (auto& f : found)
+        out.push_back(f.second);
     return out;
 }
 
@@ -1750,15 +1816,17 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
     Vec3 pad = ext + Vec3(1e-3f);
     DVec3 c(center);
     DMat3 drot(rot);
-    impl_->ForEachCandidateInBox(center - pad, center + pad, [&](const ColliderRec& r, const btTransform& pose) {
-        if (!Passes(r, layerMask, includeTriggers)) return;
-        PlacedShape ps;
-        if (impl_->Placed(r, pose, ps) && ShapeTests::OverlapsBox(ps, c, DVec3(half), drot))
-            found.emplace_back(r.c->slot_, r.c);
-    });
+    impl_->ForEachCandidateInBox(
+        center - pad, center + pad, [&](const ColliderRec& r, const btTransform& pose) {
+            if (!Passes(r, layerMask, includeTriggers)) return;
+            PlacedShape ps;
+            if (impl_->Placed(r, pose, ps) && ShapeTests::OverlapsBox(ps, c, DVec3(half), drot))
+                found.emplace_back(r.c->slot_, r.c);
+        });
     std::sort(found.begin(), found.end());
     std::vector<Collider*> out;
-    for (auto& f : found) out.push_back(f.second);
+    for (auto& f : found)
+        out.push_back(f.second);
     return out;
 }
 
@@ -1863,7 +1931,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         if (!t->gameObject().activeInHierarchy()) continue;  // no colliders registered there
         for (auto& comp : t->gameObject().components())
             if (auto* c = dynamic_cast<Collider*>(comp.get()); c && w.Owns(*c)) w.Rehome(c->slot_);
-        for (const Transform* ch : t->children()) stack.push_back(ch);
+        for (const Transform* ch : t->children())
+            stack.push_back(ch);
     }
     w.MarkDirty(slot);
 }
@@ -1883,17 +1952,21 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     // world next syncs, unless they go away first.
     std::vector<uint32_t> members = b.solids;
     members.insert(members.end(), b.followers.begin(), b.followers.end());
-    for (uint32_t s : members) w.Rehome(s);
+    for (uint32_t s : members)
+        w.Rehome(s);
     uint32_t last = w.liveBodies.back();
     w.liveBodies[b.liveIndex] = last;
     w.Body(last).liveIndex = b.liveIndex;
     w.liveBodies.pop_back();
+    for (btCollisionShape* shape : b.retired)
+        w.shapes.Release(shape);
     rb.world_ = nullptr;
     rb.body_ = nullptr;
     w.bodies[slot].reset();
     w.freeBodies.push_back(slot);
     bool mixed = false;
-    for (uint32_t bs : w.liveBodies) mixed |= w.Body(bs).proxy.layer < 0;
+    for (uint32_t bs : w.liveBodies)
+        mixed |= w.Body(bs).proxy.layer < 0;
     w.mixedBodies = mixed;
 }
 
@@ -1921,7 +1994,9 @@ void PhysicsWorld::BodyCenterChanged(Rigidbody& rb) {
     if (w.Owns(rb) && rb.world_ == this) w.MarkDirty(rb.slot_);
 }
 
-void PhysicsWorld::BodyKinematicChanged(Rigidbody& rb) { BodyCenterChanged(rb); }
+void PhysicsWorld::BodyKinematicChanged(Rigidbody& rb) {
+    BodyCenterChanged(rb);
+}
 
 void PhysicsWorld::EnsureBodyBuilt(Rigidbody& rb) {
     Impl& w = *impl_;
@@ -1945,9 +2020,17 @@ void PhysicsWorld::OnLayerChanged(GameObject& go) {
     }
 }
 
-size_t PhysicsWorld::colliderCount() const { return impl_->colliderLive; }
-size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies.size(); }
-size_t PhysicsWorld::touchingPairCount() const { return impl_->pairs.size(); }
-size_t PhysicsWorld::sharedShapeCount() const { return impl_->shapes.sharedCount(); }
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliderLive;
+}
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->liveBodies.size();
+}
+size_t PhysicsWorld::touchingPairCount() const {
+    return impl_->pairs.size();
+}
+size_t PhysicsWorld::sharedShapeCount() const {
+    return impl_->shapes.sharedCount();
+}
 
 }  // namespace platform

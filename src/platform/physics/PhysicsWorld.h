@@ -1,14 +1,26 @@
 #pragma once
 // The Bullet world behind the physics components: one per Engine, made on
-// first use. It steps once per fixed step (Phase::PhysicsStep): it brings
-// Bullet up to date with the scene, runs exactly one Bullet step of the
-// fixed length, moves the objects of dynamic bodies, then sends the contact
-// callbacks and the 2D trigger callbacks.
+// first use and freed with the engine's hooks, after every object. It steps
+// once per fixed step (Phase::PhysicsStep): it brings Bullet up to date with
+// the scene, runs exactly one Bullet step of the fixed length, moves the
+// objects of dynamic bodies, then sends the contact callbacks and the 2D
+// trigger callbacks.
 //
-// Static colliders are Bullet collision objects in the broadphase only; a
-// body's solid colliders form one compound shape. Moving a transform is
-// noticed through Transform::changeStamp(), so an idle scene costs nothing.
-// Game code uses the components and Physics; this class is the engine side.
+// How the scene maps onto Bullet:
+//   - a collider with no Rigidbody on it or above is a static object, in the
+//     broadphase only (it sleeps, is in no island and is never walked by the
+//     step); Bullet's tree of fixed objects holds it from the start;
+//   - the solid colliders of a Rigidbody (down to the next Rigidbody) form
+//     one compound shape of one btRigidBody, whose frame sits at the centre
+//     of mass and along the principal axes; its triggers are kinematic
+//     objects that follow their transforms;
+//   - shapes are shared by every collider of the same solid.
+// Moving a transform is noticed through Transform::changeStamp(): a sync
+// costs nothing when no transform changed at all, and otherwise one pass
+// over the colliders' stamps. Additions and re-parenting are applied in
+// batches at the next sync; removals happen at once.
+// Queries run on the broadphase and exact double-precision tests of each
+// collider's solid (ShapeTests), not on Bullet's casts.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,14 +58,13 @@ public:
     // ---- queries (see Physics) ----
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  uint32_t layerMask, bool includeTriggers);
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                       float maxDistance, uint32_t layerMask,
-                                       bool includeTriggers);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       uint32_t layerMask, bool includeTriggers);
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance, uint32_t layerMask, bool includeTriggers);
-    std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius,
-                                          const Vec3& direction, float maxDistance,
-                                          uint32_t layerMask, bool includeTriggers);
+    std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                          float maxDistance, uint32_t layerMask,
+                                          bool includeTriggers);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                          bool includeTriggers);
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,

@@ -46,7 +46,8 @@ void PhysicsWorld2D::Remove(Collider2D& c, bool notify) {
     std::sort(gone.begin(), gone.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> exits;
-    for (auto& [key, p] : gone) exits.emplace_back(p.a, p.b);
+    for (auto& [key, p] : gone)
+        exits.emplace_back(p.a, p.b);
     for (auto& [a, b] : exits) {
         if (a && b) Deliver(Kind::kExit, *a, *b, 0, 0);
         if (a && b) Deliver(Kind::kExit, *b, *a, 0, 0);
@@ -68,15 +69,23 @@ void PhysicsWorld2D::Deliver(Kind kind, Collider2D& self, Collider2D& other, uin
     Ref<GameObject> refs[2] = {targets[0], targets[1]};
     for (int t = 0; t < 2; ++t) {
         if (!targets[t]) continue;
-        const auto& comps = targets[t]->components();
-        for (size_t i = 0; i < comps.size(); ++i) {
-            if (!refs[t] || !otherRef || !Live(key, gen)) return;
-            Component* c = comps[i].get();
+        // Callbacks may free either object: look both up before each call.
+        for (size_t i = 0;; ++i) {
+            GameObject* go = refs[t].Get();
+            if (!go || !otherRef || !Live(key, gen)) return;
+            if (i >= go->components().size()) break;
+            Component* c = go->components()[i].get();
             if (!c->isActiveAndEnabled()) continue;
             switch (kind) {
-                case Kind::kEnter: c->OnTriggerEnter2D(other); break;
-                case Kind::kStay: c->OnTriggerStay2D(other); break;
-                case Kind::kExit: c->OnTriggerExit2D(other); break;
+                case Kind::kEnter:
+                    c->OnTriggerEnter2D(other);
+                    break;
+                case Kind::kStay:
+                    c->OnTriggerStay2D(other);
+                    break;
+                case Kind::kExit:
+                    c->OnTriggerExit2D(other);
+                    break;
             }
         }
     }
@@ -94,8 +103,8 @@ void PhysicsWorld2D::Step() {
     std::vector<Info> infos;
     infos.reserve(colliders_.size());
     for (Collider2D* c : colliders_)
-        infos.push_back({c, c->WorldShape(), c->attachedRigidbody(), c->gameObject().layer(),
-                         c->isTrigger()});
+        infos.push_back(
+            {c, c->WorldShape(), c->attachedRigidbody(), c->gameObject().layer(), c->isTrigger()});
     struct Event {
         Kind kind;
         uint64_t key;
@@ -134,7 +143,8 @@ void PhysicsWorld2D::Step() {
     }
     std::sort(gone.begin(), gone.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, p] : gone) events.push_back({Kind::kExit, key, 0, p.a, p.b});
+    for (auto& [key, p] : gone)
+        events.push_back({Kind::kExit, key, 0, p.a, p.b});
     for (const Event& e : events) {
         if (!e.a || !e.b || !Live(e.key, e.gen)) continue;
         Deliver(e.kind, *e.a, *e.b, e.key, e.gen);

@@ -11,8 +11,8 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Vec3 point{0};   // on the surface of the hit collider
-    Vec3 normal{0};  // unit surface normal there, facing the caster
+    Vec3 point{0};       // on the surface of the hit collider
+    Vec3 normal{0};      // unit surface normal there, facing the caster
     float distance = 0;  // along the cast direction from its origin
 
     Collider* collider() const { return collider_.Get(); }

@@ -11,16 +11,24 @@ BREAKIN_REGISTER_COMPONENT(platform::Rigidbody)
 
 namespace platform {
 namespace {
-btVector3 Bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-bool IsZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+btVector3 Bt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 ToVec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+bool IsZero(const Vec3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (world_) world_->RemoveBody(*this);
@@ -60,7 +68,9 @@ void Rigidbody::SetConstraints(int c) {
     if (world_) world_->BodySettingsChanged(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return body_ ? ToVec(body_->getLinearVelocity()) : Vec3(0); }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? ToVec(body_->getLinearVelocity()) : Vec3(0);
+}
 
 void Rigidbody::SetVelocity(const Vec3& v) {
     if (!body_ || isKinematic_) return;
@@ -116,9 +126,15 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (!body_ || isKinematic_ || IsZero(force)) return;
     btVector3 f = Bt(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
             break;
@@ -136,9 +152,15 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
     btVector3 f = Bt(force);
     btVector3 rel = Bt(worldPoint) - body_->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(f, rel); break;
-        case ForceMode::Acceleration: body_->applyForce(f * mass_, rel); break;
-        case ForceMode::Impulse: body_->applyImpulse(f, rel); break;
+        case ForceMode::Force:
+            body_->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(f * mass_, rel);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(f, rel);
+            break;
         case ForceMode::VelocityChange:
             // The impulse that makes that velocity change at the centre.
             body_->applyImpulse(f * mass_, rel);
@@ -156,9 +178,15 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
         return axes * (Bt(inertia_) * (axes.transpose() * v));
     };
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
-        case ForceMode::Acceleration: body_->applyTorque(inertiaTimes(t)); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(inertiaTimes(t));
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
             break;
@@ -166,8 +194,12 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::MovePosition(const Vec3& p) { transform().SetPosition(p); }
-void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
+void Rigidbody::MovePosition(const Vec3& p) {
+    transform().SetPosition(p);
+}
+void Rigidbody::MoveRotation(const Quat& q) {
+    transform().SetRotation(q);
+}
 
 void Rigidbody::Sleep() {
     if (!body_ || isKinematic_) return;

@@ -29,7 +29,8 @@ std::unique_ptr<btCollisionShape> Make(const ShapeSpec& s) {
             box->setMargin(BoxMargin(h));
             return box;
         }
-        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(std::max(s.radius, 1e-6f));
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, 1e-6f));
         case ShapeKind::Capsule: {
             btScalar r = std::max(s.radius, 1e-6f), h = 2 * s.halfHeight;
             if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
@@ -38,7 +39,8 @@ std::unique_ptr<btCollisionShape> Make(const ShapeSpec& s) {
         }
         case ShapeKind::Hull: {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const Vec3& p : s.points) hull->addPoint(btVector3(p.x, p.y, p.z), false);
+            for (const Vec3& p : s.points)
+                hull->addPoint(btVector3(p.x, p.y, p.z), false);
             hull->recalcLocalAabb();
             hull->setMargin(kHullMargin);
             return hull;
@@ -51,7 +53,8 @@ std::unique_ptr<btCollisionShape> Make(const ShapeSpec& s) {
 
 size_t ShapeCache::KeyHash::operator()(const Key& k) const noexcept {
     uint64_t h = k.kind * 31u + static_cast<uint8_t>(k.axis);
-    for (float f : {k.a, k.b, k.c}) h = h * 0x9E3779B97F4A7C15ull + std::bit_cast<uint32_t>(f);
+    for (float f : {k.a, k.b, k.c})
+        h = h * 0x9E3779B97F4A7C15ull + std::bit_cast<uint32_t>(f);
     return static_cast<size_t>(h ^ (h >> 29));
 }
 
@@ -74,13 +77,16 @@ btCollisionShape* ShapeCache::Acquire(const ShapeSpec& spec) {
             key.b = spec.halfExtents.y;
             key.c = spec.halfExtents.z;
             break;
-        case ShapeKind::Sphere: key.a = spec.radius; break;
+        case ShapeKind::Sphere:
+            key.a = spec.radius;
+            break;
         case ShapeKind::Capsule:
             key.a = spec.radius;
             key.b = spec.halfHeight;
             key.axis = static_cast<int8_t>(spec.axis);
             break;
-        case ShapeKind::Hull: break;
+        case ShapeKind::Hull:
+            break;
     }
     Entry& e = entries_[key];
     if (!e.shape) {

@@ -7,8 +7,10 @@ namespace platform {
 
 Vec3 ShapeSpec::LocalExtents() const {
     switch (kind) {
-        case ShapeKind::Box: return halfExtents;
-        case ShapeKind::Sphere: return Vec3(radius);
+        case ShapeKind::Box:
+            return halfExtents;
+        case ShapeKind::Sphere:
+            return Vec3(radius);
         case ShapeKind::Capsule: {
             Vec3 e(radius);
             e[axis] += halfHeight;
@@ -16,7 +18,8 @@ Vec3 ShapeSpec::LocalExtents() const {
         }
         case ShapeKind::Hull: {
             Vec3 e(0);
-            for (const Vec3& p : points) e = glm::max(e, glm::abs(p));
+            for (const Vec3& p : points)
+                e = glm::max(e, glm::abs(p));
             return e;
         }
     }
@@ -26,10 +29,13 @@ Vec3 ShapeSpec::LocalExtents() const {
 float ShapeSpec::Volume() const {
     constexpr float kPi = 3.14159265358979f;
     switch (kind) {
-        case ShapeKind::Box: return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
-        case ShapeKind::Sphere: return 4.f / 3.f * kPi * radius * radius * radius;
+        case ShapeKind::Box:
+            return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
+        case ShapeKind::Sphere:
+            return 4.f / 3.f * kPi * radius * radius * radius;
         case ShapeKind::Capsule:
-            return kPi * radius * radius * (2 * halfHeight) + 4.f / 3.f * kPi * radius * radius * radius;
+            return kPi * radius * radius * (2 * halfHeight) +
+                   4.f / 3.f * kPi * radius * radius * radius;
         case ShapeKind::Hull: {
             // The box around the points stands in: good enough to share mass.
             Vec3 mn(0), mx(0);
@@ -48,11 +54,14 @@ float ShapeSpec::Volume() const {
 bool ShapeSpec::SameAs(const ShapeSpec& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
-        case ShapeKind::Box: return halfExtents == o.halfExtents;
-        case ShapeKind::Sphere: return radius == o.radius;
+        case ShapeKind::Box:
+            return halfExtents == o.halfExtents;
+        case ShapeKind::Sphere:
+            return radius == o.radius;
         case ShapeKind::Capsule:
             return radius == o.radius && halfHeight == o.halfHeight && axis == o.axis;
-        case ShapeKind::Hull: return points == o.points;
+        case ShapeKind::Hull:
+            return points == o.points;
     }
     return false;
 }

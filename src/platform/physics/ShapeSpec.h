@@ -13,10 +13,10 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Hull };
 
 struct ShapeSpec {
     ShapeKind kind = ShapeKind::Box;
-    Vec3 halfExtents{0.5f};  // box
-    float radius = 0.5f;     // sphere, capsule
-    float halfHeight = 0;    // capsule: half the length of its straight part
-    int axis = 1;            // capsule: 0 = x, 1 = y, 2 = z
+    Vec3 halfExtents{0.5f};    // box
+    float radius = 0.5f;       // sphere, capsule
+    float halfHeight = 0;      // capsule: half the length of its straight part
+    int axis = 1;              // capsule: 0 = x, 1 = y, 2 = z
     std::vector<Vec3> points;  // hull: the points it wraps
 
     // Half size of the axis-aligned box around the shape in its own frame.

@@ -147,7 +147,9 @@ btVector3 Bt(const DVec3& v) {
     return btVector3(static_cast<btScalar>(v.x), static_cast<btScalar>(v.y),
                      static_cast<btScalar>(v.z));
 }
-DVec3 FromBt(const btVector3& v) { return DVec3(v.x(), v.y(), v.z()); }
+DVec3 FromBt(const btVector3& v) {
+    return DVec3(v.x(), v.y(), v.z());
+}
 
 btTransform BtRotation(const DMat3& r) {
     btMatrix3x3 m(static_cast<btScalar>(r[0][0]), static_cast<btScalar>(r[1][0]),
@@ -166,7 +168,8 @@ bool InsideHull(const HullPlanes& h, const DVec3& p, double slack) {
 
 double Slack(const HullPlanes& h) {
     double size = 0;
-    for (double d : h.offsets) size = std::max(size, std::abs(d));
+    for (double d : h.offsets)
+        size = std::max(size, std::abs(d));
     return 1e-9 * (1 + size);
 }
 
@@ -252,8 +255,12 @@ bool ShapeTests::Ray(const PlacedShape& s, const DVec3& origin, const DVec3& dir
     DVec3 n(0);
     bool hit = false;
     switch (sp.kind) {
-        case ShapeKind::Box: hit = RayBox(DVec3(sp.halfExtents), o, d, maxDistance, t, n); break;
-        case ShapeKind::Sphere: hit = RaySphere(sp.radius, o, d, maxDistance, t, n); break;
+        case ShapeKind::Box:
+            hit = RayBox(DVec3(sp.halfExtents), o, d, maxDistance, t, n);
+            break;
+        case ShapeKind::Sphere:
+            hit = RaySphere(sp.radius, o, d, maxDistance, t, n);
+            break;
         case ShapeKind::Capsule:
             hit = RayCapsule(sp.radius, sp.halfHeight, AxisVec(sp.axis), o, d, maxDistance, t, n);
             break;
@@ -275,8 +282,8 @@ bool ShapeTests::SphereCast(const PlacedShape& s, const DVec3& origin, double ra
     DVec3 o = ToLocal(s, origin);
     DVec3 d = glm::transpose(s.rotation) * dir;
     double t = 0;
-    DVec3 n(0);     // local, from the solid towards the sphere's centre
-    DVec3 p(0);     // local touch point on the solid
+    DVec3 n(0);  // local, from the solid towards the sphere's centre
+    DVec3 p(0);  // local touch point on the solid
     switch (sp.kind) {
         case ShapeKind::Sphere: {
             if (!RaySphere(sp.radius + radius, o, d, maxDistance, t, n)) return false;
@@ -358,8 +365,8 @@ bool ShapeTests::SphereCast(const PlacedShape& s, const DVec3& origin, double ra
                 if (len <= 0) continue;
                 double ti;
                 DVec3 ni;
-                if (RayCapsule(radius, len / 2, (vb - va) / len, o - (va + vb) * 0.5, d, maxDistance,
-                               ti, ni) &&
+                if (RayCapsule(radius, len / 2, (vb - va) / len, o - (va + vb) * 0.5, d,
+                               maxDistance, ti, ni) &&
                     ti < best)
                     best = ti;
             }
@@ -385,7 +392,8 @@ bool ShapeTests::OverlapsSphere(const PlacedShape& s, const DVec3& center, doubl
             DVec3 closest;
             return DistanceToBox(DVec3(sp.halfExtents), c, closest) <= radius;
         }
-        case ShapeKind::Sphere: return glm::length(c) <= sp.radius + radius;
+        case ShapeKind::Sphere:
+            return glm::length(c) <= sp.radius + radius;
         case ShapeKind::Capsule: {
             DVec3 q = ClosestOnSegment(c, AxisVec(sp.axis), sp.halfHeight);
             return glm::length(c - q) <= sp.radius + radius;
@@ -406,7 +414,8 @@ bool ShapeTests::OverlapsBox(const PlacedShape& s, const DVec3& center, const DV
     DVec3 c = rt * (center - s.position);
     DMat3 r = rt * rotation;  // the query box's axes in the solid's frame
     switch (sp.kind) {
-        case ShapeKind::Box: return SatBoxBox(DVec3(sp.halfExtents), half, c, r);
+        case ShapeKind::Box:
+            return SatBoxBox(DVec3(sp.halfExtents), half, c, r);
         case ShapeKind::Sphere: {
             // The sphere's centre in the query box's frame.
             DVec3 q = glm::transpose(r) * (-c);
@@ -434,8 +443,7 @@ HullPlanes ShapeTests::BuildHull(const std::vector<Vec3>& points) {
     HullPlanes out;
     if (points.size() < 4) return out;
     btConvexHullComputer hc;
-    hc.compute(&points[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(points.size()), 0,
-               0);
+    hc.compute(&points[0].x, static_cast<int>(sizeof(Vec3)), static_cast<int>(points.size()), 0, 0);
     if (hc.vertices.size() < 4) return out;
     DVec3 centroid(0);
     for (int i = 0; i < hc.vertices.size(); ++i) {

@@ -30,9 +30,9 @@ struct HullPlanes {
 struct PlacedShape {
     const ShapeSpec* spec = nullptr;
     DVec3 position{0};
-    DMat3 rotation{1};  // columns: the frame's axes in world space
-    const HullPlanes* hull = nullptr;         // for hulls
-    const btConvexShape* convex = nullptr;    // Bullet's shape, for GJK fallbacks
+    DMat3 rotation{1};                      // columns: the frame's axes in world space
+    const HullPlanes* hull = nullptr;       // for hulls
+    const btConvexShape* convex = nullptr;  // Bullet's shape, for GJK fallbacks
 };
 
 struct CastResult {
@@ -45,8 +45,8 @@ class ShapeTests {
 public:
     // First entry of the ray (unit direction) within maxDistance. A ray that
     // starts inside the solid does not hit it.
-    static bool Ray(const PlacedShape& s, const DVec3& origin, const DVec3& dir,
-                    double maxDistance, CastResult& out);
+    static bool Ray(const PlacedShape& s, const DVec3& origin, const DVec3& dir, double maxDistance,
+                    CastResult& out);
     // First touch of a sphere of the given radius moving along dir. A sphere
     // that overlaps the solid where it starts does not hit it.
     static bool SphereCast(const PlacedShape& s, const DVec3& origin, double radius,

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace platform;
@@ -54,10 +54,11 @@ TEST_P(Forces, VelocityChangePerMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Forces,
-    ::testing::Values(ForceCase{"Force", ForceMode::Force, 2, {10, 0, 0}, {0.1f, 0, 0}},
-                      ForceCase{"Acceleration", ForceMode::Acceleration, 2, {10, 0, 0}, {0.2f, 0, 0}},
-                      ForceCase{"Impulse", ForceMode::Impulse, 2, {0, 0, -2}, {0, 0, -1}},
-                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 2, {0, 3, 0}, {0, 3, 0}}),
+    ::testing::Values(
+        ForceCase{"Force", ForceMode::Force, 2, {10, 0, 0}, {0.1f, 0, 0}},
+        ForceCase{"Acceleration", ForceMode::Acceleration, 2, {10, 0, 0}, {0.2f, 0, 0}},
+        ForceCase{"Impulse", ForceMode::Impulse, 2, {0, 0, -2}, {0, 0, -1}},
+        ForceCase{"VelocityChange", ForceMode::VelocityChange, 2, {0, 3, 0}, {0, 3, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bodies, GravityAndItsSwitch) {
@@ -129,9 +130,9 @@ protected:
         grid->transform().SetPosition(Vec3(1, 2, 3));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
-                GameObject* c = Box("C" + std::to_string(x) + std::to_string(y),
-                                    Vec3(1 + x * 0.5f, 2 + y * 0.5f, 3), Vec3(0.5f), false, 9,
-                                    false);
+                GameObject* c =
+                    Box("C" + std::to_string(x) + std::to_string(y),
+                        Vec3(1 + x * 0.5f, 2 + y * 0.5f, 3), Vec3(0.5f), false, 9, false);
                 c->transform().SetParent(&grid->transform());
                 cubes.push_back(c);
             }
@@ -164,7 +165,8 @@ TEST_F(Compound, FallsAsOneWhileTheRestStays) {
     const std::vector<int> region{1, 2};
     GameObject* g = Detach(region);
     std::vector<Vec3> before;
-    for (int i : region) before.push_back(cubes[static_cast<size_t>(i)]->transform().position());
+    for (int i : region)
+        before.push_back(cubes[static_cast<size_t>(i)]->transform().position());
     Rigidbody* rb = Body(g, false);
     rb->AddForce(Vec3(0, 0, -2), ForceMode::Impulse);
     Step(25);
@@ -173,7 +175,8 @@ TEST_F(Compound, FallsAsOneWhileTheRestStays) {
     EXPECT_LT(moved.y, -1);     // and falling
     int k = 0;
     for (int i : region) {
-        Vec3 d = cubes[static_cast<size_t>(i)]->transform().position() - before[static_cast<size_t>(k++)];
+        Vec3 d = cubes[static_cast<size_t>(i)]->transform().position() -
+                 before[static_cast<size_t>(k++)];
         EXPECT_NEAR(glm::length(d - moved), 0, 1e-4) << i;  // rigid: all moved alike
     }
     EXPECT_EQ(cubes[0]->transform().position(), Vec3(1, 2, 3));
@@ -197,7 +200,8 @@ TEST_F(Compound, CubesWithCollidersOffFallWithTheCentreSetByHand) {
     EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - mean), 0, 1e-5);
     Step(10);
     EXPECT_NEAR(g->transform().position().z, -0.4f, 1e-4);
-    EXPECT_NEAR(glm::length(g->transform().eulerAngles()), 0, 1e-3);  // a central push turns nothing
+    EXPECT_NEAR(glm::length(g->transform().eulerAngles()), 0,
+                1e-3);  // a central push turns nothing
     engine().Destroy(g, 3);
     Step(160);
     EXPECT_EQ(world().bodyCount(), 0u);
@@ -293,8 +297,10 @@ TEST_F(Bodies, RoundAndConvexBodiesComeToRestOnTheirSurface) {
     GameObject* chunk = engine().CreateObject("Chunk");
     chunk->transform().SetPosition(Vec3(4, 2, 0));
     // A squat fragment with a flat base 0.3 below its origin.
-    chunk->AddComponent<MeshCollider>()->SetPoints({{-0.4f, -0.3f, -0.4f}, {0.4f, -0.3f, -0.4f},
-                                                    {0.4f, -0.3f, 0.4f}, {-0.4f, -0.3f, 0.4f},
+    chunk->AddComponent<MeshCollider>()->SetPoints({{-0.4f, -0.3f, -0.4f},
+                                                    {0.4f, -0.3f, -0.4f},
+                                                    {0.4f, -0.3f, 0.4f},
+                                                    {-0.4f, -0.3f, 0.4f},
                                                     {0, 0.3f, 0}});
     Body(chunk, false);
     Step(150);

@@ -69,17 +69,26 @@ TEST_P(PairKinds, EnterStayExitOncePerStepOnBothSides) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, PairKinds,
     ::testing::Values(
-        PairCase{"KinematicTriggerOverStatic", {true, Kind::Kinematic}, {false, Kind::None}, "Trigger"},
+        PairCase{
+            "KinematicTriggerOverStatic", {true, Kind::Kinematic}, {false, Kind::None}, "Trigger"},
         PairCase{"StaticTriggerAndDynamic", {false, Kind::Dynamic}, {true, Kind::None}, "Trigger"},
-        PairCase{"KinematicTriggerAndStaticTrigger", {true, Kind::Kinematic}, {true, Kind::None}, "Trigger"},
-        PairCase{"DynamicTriggerAndDynamic", {true, Kind::Dynamic}, {false, Kind::Dynamic}, "Trigger"},
-        PairCase{"KinematicSolidAndKinematicTrigger", {false, Kind::Kinematic}, {true, Kind::Kinematic}, "Trigger"},
+        PairCase{"KinematicTriggerAndStaticTrigger",
+                 {true, Kind::Kinematic},
+                 {true, Kind::None},
+                 "Trigger"},
+        PairCase{
+            "DynamicTriggerAndDynamic", {true, Kind::Dynamic}, {false, Kind::Dynamic}, "Trigger"},
+        PairCase{"KinematicSolidAndKinematicTrigger",
+                 {false, Kind::Kinematic},
+                 {true, Kind::Kinematic},
+                 "Trigger"},
         PairCase{"StaticTriggerAndStaticSolid", {true, Kind::None}, {false, Kind::None}, ""},
         PairCase{"StaticTriggers", {true, Kind::None}, {true, Kind::None}, ""},
         PairCase{"KinematicSolidAndStatic", {false, Kind::Kinematic}, {false, Kind::None}, ""},
         PairCase{"KinematicSolids", {false, Kind::Kinematic}, {false, Kind::Kinematic}, ""},
         PairCase{"DynamicAndStatic", {false, Kind::Dynamic}, {false, Kind::None}, "Collision"},
-        PairCase{"DynamicAndKinematic", {false, Kind::Dynamic}, {false, Kind::Kinematic}, "Collision"},
+        PairCase{
+            "DynamicAndKinematic", {false, Kind::Dynamic}, {false, Kind::Kinematic}, "Collision"},
         PairCase{"DynamicAndDynamic", {false, Kind::Dynamic}, {false, Kind::Dynamic}, "Collision"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -119,42 +128,56 @@ TEST_P(Leaving, ExitsGoOutOnceToWhatIsStillActive) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, Leaving,
     ::testing::Values(
-        LeaveCase{"ColliderDisabled", false,
+        LeaveCase{"ColliderDisabled",
+                  false,
                   [](ContactEvents&, GameObject* a) {
                       a->GetComponent<BoxCollider>()->SetEnabled(false);
                   },
-                  {"B:TriggerExit:A", "A:TriggerExit:B"}, {}},
-        LeaveCase{"SolidColliderDisabled", true,
+                  {"B:TriggerExit:A", "A:TriggerExit:B"},
+                  {}},
+        LeaveCase{"SolidColliderDisabled",
+                  true,
                   [](ContactEvents&, GameObject* a) {
                       a->GetComponent<BoxCollider>()->SetEnabled(false);
                   },
-                  {"B:CollisionExit:A", "A:CollisionExit:B"}, {}},
-        LeaveCase{"ObjectDeactivated", false,
+                  {"B:CollisionExit:A", "A:CollisionExit:B"},
+                  {}},
+        LeaveCase{"ObjectDeactivated",
+                  false,
                   [](ContactEvents&, GameObject* a) { a->SetActive(false); },
-                  {"B:TriggerExit:A"}, {}},
-        LeaveCase{"ObjectDestroyedAtOnce", false,
+                  {"B:TriggerExit:A"},
+                  {}},
+        LeaveCase{"ObjectDestroyedAtOnce",
+                  false,
                   [](ContactEvents& t, GameObject* a) { t.engine().DestroyImmediate(a); },
-                  {"B:TriggerExit:A"}, {}},
+                  {"B:TriggerExit:A"},
+                  {}},
         // Destroy waits for the end of the frame: the step still sees A (its
         // own components, being destroyed, are quiet).
-        LeaveCase{"ObjectDestroyedAtFrameEnd", false,
-                  [](ContactEvents& t, GameObject* a) { t.engine().Destroy(a); }, {},
+        LeaveCase{"ObjectDestroyedAtFrameEnd",
+                  false,
+                  [](ContactEvents& t, GameObject* a) { t.engine().Destroy(a); },
+                  {},
                   {"B:TriggerStay:A", "B:TriggerExit:A"}},
-        LeaveCase{"SolidObjectDestroyedAtFrameEnd", true,
-                  [](ContactEvents& t, GameObject* a) { t.engine().Destroy(a); }, {},
+        LeaveCase{"SolidObjectDestroyedAtFrameEnd",
+                  true,
+                  [](ContactEvents& t, GameObject* a) { t.engine().Destroy(a); },
+                  {},
                   {"B:CollisionStay:A", "B:CollisionExit:A"}},
-        LeaveCase{"ColliderDestroyedAtFrameEnd", false,
+        LeaveCase{"ColliderDestroyedAtFrameEnd",
+                  false,
                   [](ContactEvents& t, GameObject* a) {
                       t.engine().Destroy(a->GetComponent<BoxCollider>());
                   },
                   {},
                   {"B:TriggerStay:A", "A:TriggerStay:B", "B:TriggerExit:A", "A:TriggerExit:B"}},
         // Without its body the trigger is static, and static pairs do not report.
-        LeaveCase{"BodyDisabled", false,
-                  [](ContactEvents&, GameObject* a) {
-                      a->GetComponent<Rigidbody>()->SetEnabled(false);
-                  },
-                  {}, {"B:TriggerExit:A", "A:TriggerExit:B"}}),
+        LeaveCase{
+            "BodyDisabled",
+            false,
+            [](ContactEvents&, GameObject* a) { a->GetComponent<Rigidbody>()->SetEnabled(false); },
+            {},
+            {"B:TriggerExit:A", "A:TriggerExit:B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactEvents, ReenabledColliderEntersAgain) {
@@ -208,13 +231,12 @@ TEST_F(ContactEvents, DestroyingEitherSideInsideItsEnterIsSafeAndBalanced) {
         GameObject* a = Box("A", Vec3(0.5f, 0, 0), Vec3(1), true);
         Body(a, true);
         for (GameObject* go : {a, b})
-            go->GetComponent<Recorder>()->hook = [&, go, destroySelf](Recorder&,
-                                                                      const std::string& kind,
-                                                                      const std::string&) {
-                if (kind != "TriggerEnter") return;
-                GameObject* victim = destroySelf ? go : (go == a ? b : a);
-                engine().DestroyImmediate(victim);
-            };
+            go->GetComponent<Recorder>()->hook =
+                [&, go, destroySelf](Recorder&, const std::string& kind, const std::string&) {
+                    if (kind != "TriggerEnter") return;
+                    GameObject* victim = destroySelf ? go : (go == a ? b : a);
+                    engine().DestroyImmediate(victim);
+                };
         Step(3);
         auto all = Take();
         // Exactly one side got its enter; the other side saw nothing, or an
@@ -228,7 +250,8 @@ TEST_F(ContactEvents, DestroyingEitherSideInsideItsEnterIsSafeAndBalanced) {
         EXPECT_EQ(enters, 1);
         EXPECT_EQ(exits, destroySelf ? 0 : 1);
         EXPECT_EQ(world().touchingPairCount(), 0u);
-        for (auto* go : engine().Roots()) engine().DestroyImmediate(go);
+        for (auto* go : engine().Roots())
+            engine().DestroyImmediate(go);
     }
 }
 
@@ -265,7 +288,8 @@ TEST_F(ContactEvents, FallingBoxLandsWithContactsFacingEachSide) {
         EXPECT_NEAR(p.point.y, 0, 0.02);
         EXPECT_EQ(p.thisCollider.Get(), box->GetComponent<BoxCollider>());
     }
-    for (const ContactPoint& p : floorSaw.contacts) EXPECT_NEAR(p.normal.y, -1, 1e-3);
+    for (const ContactPoint& p : floorSaw.contacts)
+        EXPECT_NEAR(p.normal.y, -1, 1e-3);
     EXPECT_GT(boxSaw.relativeVelocity.y, 1);  // the floor rises towards the falling box
     EXPECT_NEAR(floorSaw.relativeVelocity.y, -boxSaw.relativeVelocity.y, 1e-4);
     EXPECT_GT(boxSaw.impulse.y, 0);  // pushed up

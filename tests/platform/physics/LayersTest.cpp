@@ -65,7 +65,8 @@ class LayerMatrix : public PhysicsTest, public ::testing::WithParamInterface<Mat
 
 TEST_P(LayerMatrix, ContactsOnlyBetweenLayersThatCollide) {
     const MatrixCase& c = GetParam();
-    for (auto [a, b] : c.ignored) Physics::IgnoreLayerCollision(a, b);
+    for (auto [a, b] : c.ignored)
+        Physics::IgnoreLayerCollision(a, b);
     GameObject* cube = Box("Cube", Vec3(0), Vec3(1), false, c.cubeLayer);
     GameObject* tool = Box("Tool", Vec3(0.5f, 0, 0), Vec3(1), true, c.triggerLayer);
     Body(tool, true);

@@ -89,13 +89,14 @@ TEST_P(Rules2D, PairsNeedATriggerABodyAndCollidingLayers) {
     EXPECT_EQ(Of(all, "B").size(), r.reports ? 2u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, Rules2D,
-                         ::testing::Values(Rule2D{"TriggerAndBody", true, false, false, true, false, true},
-                                           Rule2D{"BothTriggersOneBody", true, true, true, false, false, true},
-                                           Rule2D{"NoBody", true, false, true, false, false, false},
-                                           Rule2D{"NoTrigger", false, true, false, true, false, false},
-                                           Rule2D{"LayersIgnored", true, true, false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Rules2D,
+    ::testing::Values(Rule2D{"TriggerAndBody", true, false, false, true, false, true},
+                      Rule2D{"BothTriggersOneBody", true, true, true, false, false, true},
+                      Rule2D{"NoBody", true, false, true, false, false, false},
+                      Rule2D{"NoTrigger", false, true, false, true, false, false},
+                      Rule2D{"LayersIgnored", true, true, false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics2D_, DisablingATouchingColliderExitsAtOnce) {
     GameObject* a = Circle("A", Vec2(0), 1, true, true);
@@ -107,7 +108,7 @@ TEST_F(Physics2D_, DisablingATouchingColliderExitsAtOnce) {
     Step(2);
     EXPECT_THAT(Take(), IsEmpty());
     a->GetComponent<CircleCollider2D>()->SetEnabled(true);
-    engine().DestroyImmediate(a);  // destroyed while touching: only B hears of it
+    engine().DestroyImmediate(a);    // destroyed while touching: only B hears of it
     EXPECT_THAT(Take(), IsEmpty());  // not re-entered yet: no step ran
     Step();
     EXPECT_THAT(Take(), IsEmpty());

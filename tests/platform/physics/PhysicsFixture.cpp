@@ -13,16 +13,24 @@ void Recorder::Write(const std::string& kind, const std::string& other) {
     if (hook) hook(*this, kind, other);
 }
 
-void Recorder::Note(const std::string& kind, Collider& o) { Write(kind, o.gameObject().name()); }
+void Recorder::Note(const std::string& kind, Collider& o) {
+    Write(kind, o.gameObject().name());
+}
 
 void Recorder::Note(const std::string& kind, const Collision& c) {
     lastCollision = c;
     Write(kind, c.collider() ? c.collider()->gameObject().name() : "?");
 }
 
-void Recorder::OnTriggerEnter2D(Collider2D& o) { Write("TriggerEnter2D", o.gameObject().name()); }
-void Recorder::OnTriggerStay2D(Collider2D& o) { Write("TriggerStay2D", o.gameObject().name()); }
-void Recorder::OnTriggerExit2D(Collider2D& o) { Write("TriggerExit2D", o.gameObject().name()); }
+void Recorder::OnTriggerEnter2D(Collider2D& o) {
+    Write("TriggerEnter2D", o.gameObject().name());
+}
+void Recorder::OnTriggerStay2D(Collider2D& o) {
+    Write("TriggerStay2D", o.gameObject().name());
+}
+void Recorder::OnTriggerExit2D(Collider2D& o) {
+    Write("TriggerExit2D", o.gameObject().name());
+}
 void Recorder::OnTapped() {
     ++taps;
     Write("Tapped", "");

@@ -53,7 +53,8 @@ public:
     platform::Engine& engine() { return *engine_; }
     platform::PhysicsWorld& world() { return platform::PhysicsWorld::For(*engine_); }
     void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine_->Frame();
+        for (int i = 0; i < n; ++i)
+            engine_->Frame();
     }
     // Lines written since the last call.
     std::vector<std::string> Take();

@@ -22,13 +22,15 @@ std::string NameOf(const RaycastHit& h) {
 
 std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
     std::vector<std::string> out;
-    for (auto& h : hits) out.push_back(NameOf(h));
+    for (auto& h : hits)
+        out.push_back(NameOf(h));
     return out;
 }
 
 std::vector<std::string> Names(const std::vector<Collider*>& cs) {
     std::vector<std::string> out;
-    for (auto* c : cs) out.push_back(c->gameObject().name());
+    for (auto* c : cs)
+        out.push_back(c->gameObject().name());
     return out;
 }
 
@@ -95,19 +97,56 @@ constexpr float kInf = Physics::kInfinity;
 INSTANTIATE_TEST_SUITE_P(
     Physics, RayCases,
     ::testing::Values(
-        RayCase{"TriggerFirst", {0, 0, 0}, {0, 0, 1}, kInf, kAll, true, "Trigger", 1.5f, {0, 0, -1}},
-        RayCase{"TriggersLeftOut", {0, 0, 0}, {0, 0, 1}, kInf, kAll, false, "Cube0", 4.5f, {0, 0, -1}},
-        RayCase{"MaskSkipsCubes", {2, 0, 0}, {0, 0, 1}, kInf, 1u << 8, true, "Plane", 49.95f, {0, 0, -1}},
+        RayCase{
+            "TriggerFirst", {0, 0, 0}, {0, 0, 1}, kInf, kAll, true, "Trigger", 1.5f, {0, 0, -1}},
+        RayCase{
+            "TriggersLeftOut", {0, 0, 0}, {0, 0, 1}, kInf, kAll, false, "Cube0", 4.5f, {0, 0, -1}},
+        RayCase{"MaskSkipsCubes",
+                {2, 0, 0},
+                {0, 0, 1},
+                kInf,
+                1u << 8,
+                true,
+                "Plane",
+                49.95f,
+                {0, 0, -1}},
         RayCase{"TooShort", {2, 0, 0}, {0, 0, 1}, 4.4f, kAll, true, "", 0, {}},
-        RayCase{"JustLongEnough", {2, 0, 0}, {0, 0, 1}, 4.5f, kAll, true, "Cube1", 4.5f, {0, 0, -1}},
-        RayCase{"UnnormalisedDirection", {4, 0, 0}, {0, 0, 7}, 1e6f, kAll, true, "Cube2", 4.5f, {0, 0, -1}},
+        RayCase{
+            "JustLongEnough", {2, 0, 0}, {0, 0, 1}, 4.5f, kAll, true, "Cube1", 4.5f, {0, 0, -1}},
+        RayCase{"UnnormalisedDirection",
+                {4, 0, 0},
+                {0, 0, 7},
+                1e6f,
+                kAll,
+                true,
+                "Cube2",
+                4.5f,
+                {0, 0, -1}},
         RayCase{"FromTheSide", {10, 0, 5}, {-1, 0, 0}, kInf, kAll, true, "Cube2", 5.5f, {1, 0, 0}},
         RayCase{"BetweenCubes", {1, 0, 0}, {0, 0, 1}, 20, 1u << 9, true, "", 0, {}},
-        RayCase{"FarOrigin", {4, 0, -100000}, {0, 0, 1}, 1e6f, kAll, true, "Cube2", 100004.5f, {0, 0, -1}},
+        RayCase{"FarOrigin",
+                {4, 0, -100000},
+                {0, 0, 1},
+                1e6f,
+                kAll,
+                true,
+                "Cube2",
+                100004.5f,
+                {0, 0, -1}},
         RayCase{"Sphere", {0, 5, 0}, {0, 0, 1}, kInf, kAll, true, "Sphere", 9, {0, 0, -1}},
-        RayCase{"SphereFromInside", {0, 5, 10}, {0, 0, 1}, kInf, kAll, true, "Plane", 39.95f, {0, 0, -1}},
-        RayCase{"CapsuleSide", {0, -5, 0}, {0, 0, 1}, kInf, kAll, true, "Capsule", 9.5f, {0, 0, -1}},
-        RayCase{"CapsuleCap", {10, -5, 10}, {-1, 0, 0}, kInf, kAll, true, "Capsule", 8.5f, {1, 0, 0}},
+        RayCase{"SphereFromInside",
+                {0, 5, 10},
+                {0, 0, 1},
+                kInf,
+                kAll,
+                true,
+                "Plane",
+                39.95f,
+                {0, 0, -1}},
+        RayCase{
+            "CapsuleSide", {0, -5, 0}, {0, 0, 1}, kInf, kAll, true, "Capsule", 9.5f, {0, 0, -1}},
+        RayCase{
+            "CapsuleCap", {10, -5, 10}, {-1, 0, 0}, kInf, kAll, true, "Capsule", 8.5f, {1, 0, 0}},
         RayCase{"HullBase", {5, 5, 0}, {0, 0, 1}, kInf, kAll, true, "Hull", 9, {0, 0, -1}},
         RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, kInf, kAll, true, "", 0, {}},
         RayCase{"NegativeLength", {0, 0, 0}, {0, 0, 1}, -1, kAll, true, "", 0, {}}),
@@ -203,14 +242,19 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"BoxFace", {0, 0, 0}, {0, 0, 1}, 0.1f, "Cube0", 4.4f, {0, 0, 4.5f}},
         // Passing 0.55 beside a cube's edge: touches the rounded edge only.
         SweepCase{"BoxEdge", {0.55f, 0, 0}, {0, 0, 1}, 0.1f, "Cube0", kEdge, {0.5f, 0, 4.5f}},
-        SweepCase{"BoxMissedBeyondRadius", {0.65f, 0, -1}, {0, 0, 1}, 0.1f, "Plane", 50.85f,
+        SweepCase{"BoxMissedBeyondRadius",
+                  {0.65f, 0, -1},
+                  {0, 0, 1},
+                  0.1f,
+                  "Plane",
+                  50.85f,
                   {0.65f, 0, 49.95f}},
         SweepCase{"Sphere", {0, 5, 0}, {0, 0, 1}, 0.5f, "Sphere", 8.5f, {0, 5, 9}},
         SweepCase{"CapsuleSide", {0, -5, 0}, {0, 0, 1}, 0.25f, "Capsule", 9.25f, {0, -5, 9.5f}},
         SweepCase{"HullBase", {5, 5, 0}, {0, 0, 1}, 0.25f, "Hull", 8.75f, {5, 5, 9}},
         // Starting in touch with the cube: it is left out, the plane is next.
-        SweepCase{"StartsOverlapping", {0, 0, 4.45f}, {0, 0, 1}, 0.1f, "Plane", 45.4f,
-                  {0, 0, 49.95f}}),
+        SweepCase{
+            "StartsOverlapping", {0, 0, 4.45f}, {0, 0, 1}, 0.1f, "Plane", 45.4f, {0, 0, 49.95f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, SphereCastAllIsOrdered) {

@@ -80,8 +80,14 @@ TEST(ShapeTests, RaysAgainstEachSolid) {
         {"sphere missed", &sphere, DMat3(1), {2.001, -10, 0}, {0, 1, 0}, false, 0, {}},
         {"capsule cap", &capsule, DMat3(1), {0, 0, 10}, {0, 0, -1}, true, 8.5, {0, 0, 1}},
         {"capsule side", &capsule, DMat3(1), {-10, 0, 0.9}, {1, 0, 0}, true, 9.5, {-1, 0, 0}},
-        {"capsule cap edge", &capsule, DMat3(1), {-10, 0, 1.3}, {1, 0, 0}, true,
-         10 - std::sqrt(0.25 - 0.09), {-0.8, 0, 0.6}},
+        {"capsule cap edge",
+         &capsule,
+         DMat3(1),
+         {-10, 0, 1.3},
+         {1, 0, 0},
+         true,
+         10 - std::sqrt(0.25 - 0.09),
+         {-0.8, 0, 0.6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +130,8 @@ TEST(ShapeTests, HullOfACubeBehavesAsTheCube) {
     hs.kind = ShapeKind::Hull;
     hs.points = pts;
     btConvexHullShape bt;
-    for (auto& v : pts) bt.addPoint(btVector3(v.x, v.y, v.z), false);
+    for (auto& v : pts)
+        bt.addPoint(btVector3(v.x, v.y, v.z), false);
     bt.recalcLocalAabb();
     bt.setMargin(0.0001f);
     ShapeSpec bs = BoxSpec(Vec3(1, 2, 0.5f));
@@ -158,7 +165,8 @@ TEST(ShapeTests, FlatOrTooFewPointsMakeNoSolid) {
     EXPECT_FALSE(ShapeTests::BuildHull({}).solid());
     EXPECT_FALSE(ShapeTests::BuildHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).solid());
     EXPECT_FALSE(
-        ShapeTests::BuildHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}}).solid());
+        ShapeTests::BuildHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}})
+            .solid());
     EXPECT_TRUE(ShapeTests::BuildHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}).solid());
 }
 
@@ -176,7 +184,8 @@ TEST(ShapeTests, SphereSweepsStopAtFirstTouch) {
     hs.kind = ShapeKind::Hull;
     hs.points = pts;
     btConvexHullShape bt;
-    for (auto& v : pts) bt.addPoint(btVector3(v.x, v.y, v.z), false);
+    for (auto& v : pts)
+        bt.addPoint(btVector3(v.x, v.y, v.z), false);
     bt.recalcLocalAabb();
     bt.setMargin(0.0001f);
     PlacedShape hp = bp;
@@ -206,8 +215,9 @@ TEST(ShapeTests, SphereSweepsStopAtFirstTouch) {
         DVec3 centre = origin + dir * r.distance;
         EXPECT_NEAR(gap(centre), radius, 1e-9);
         EXPECT_GT(gap(origin + dir * (r.distance - 1e-3)), radius);
-        EXPECT_NEAR(BoxDistance(DVec3(box.halfExtents), glm::transpose(rot) * (r.point - bp.position)),
-                    0, 1e-9);
+        EXPECT_NEAR(
+            BoxDistance(DVec3(box.halfExtents), glm::transpose(rot) * (r.point - bp.position)), 0,
+            1e-9);
         EXPECT_NEAR(rh.distance, r.distance, 1e-9);
         EXPECT_NEAR(glm::length(rh.point - r.point), 0, 1e-9);
     }
@@ -237,7 +247,8 @@ TEST(ShapeTests, BoxOverlapsBoxAsGjkSaysWhereClear) {
         auto pose = [](const DMat3& r, const DVec3& p) {
             btMatrix3x3 m;
             for (int row = 0; row < 3; ++row)
-                for (int col = 0; col < 3; ++col) m[row][col] = btScalar(r[col][row]);
+                for (int col = 0; col < 3; ++col)
+                    m[row][col] = btScalar(r[col][row]);
             return btTransform(m, btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z)));
         };
         btGjkEpaSolver2::sResults res;
