@@ -49,7 +49,8 @@ protected:
     platform::Engine& engine() { return engine_; }
     platform::VirtualClock& clock() { return *clock_; }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_.Frame();
+        for (int i = 0; i < n; ++i)
+            engine_.Frame();
     }
     LogCapture log;
 

@@ -65,7 +65,8 @@ int Run(Options o) {
     uint64_t seed = o.seed ? *o.seed : static_cast<uint64_t>(std::time(nullptr));
     Random::Seed(seed);
 
-    if (std::string error; !o.safeArea.empty() && !ui::SafeAreaSettings::ApplyFlag(o.safeArea, error)) {
+    if (std::string error;
+        !o.safeArea.empty() && !ui::SafeAreaSettings::ApplyFlag(o.safeArea, error)) {
         std::fprintf(stderr, "breakin: %s\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
@@ -90,7 +91,8 @@ int Run(Options o) {
     if (!headless) {
         sdlInput = std::make_shared<SdlInputSource>();
         Input::SetSource(sdlInput);
-        Window::SetEventHandler([src = sdlInput.get()](const SDL_Event& e) { src->HandleEvent(e); });
+        Window::SetEventHandler(
+            [src = sdlInput.get()](const SDL_Event& e) { src->HandleEvent(e); });
     }
     Input::Attach(engine);
     ui::UI::Attach(engine);
@@ -98,8 +100,8 @@ int Run(Options o) {
     gfx->Attach(engine);
     engine.AddHook(Phase::EndOfFrame, [&store] { store->EndFrame(); });
 
-    Log::Info(fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window",
-                          seed));
+    Log::Info(
+        fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window", seed));
 
     Common::GameManager::CreateAtStartup();
     engine.RegisterScene("start-up", [] {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -17,7 +18,13 @@ void InstallTapDispatch(Engine& engine) {
         if (!Input::PointerDown() || ui::UI::IsPointerOverUI()) return;
         Camera* cam = Camera::main();
         if (!cam) return;
-        Physics::DispatchTap(cam->ScreenPointToRay(Input::PointerPosition()));
+        // The drag plane and the tool's alarm detector stand in front of the
+        // stage; taps are for what lies behind them.
+        static const uint32_t mask = LayerMask::kEverything &
+                                     ~LayerMask::Of(Layers::NameToLayer("InputPlane")) &
+                                     ~LayerMask::Of(Layers::NameToLayer("AlarmDetector"));
+        Physics::DispatchTap(cam->ScreenPointToRay(Input::PointerPosition()), Physics::kInfinity,
+                             mask);
     });
 }
 

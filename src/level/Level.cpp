@@ -142,6 +142,9 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
         MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get());
     }
     if (tools) tools->transform().SetLocalScale(platform::Vec3(stage.ToolsScale));
+    auto& links = LevelFlowLinks::Get();
+    if (links.endToolDrag) links.endToolDrag();
+    if (links.selectTool) links.selectTool(static_cast<int>(stage.Tools));
     WakeBodies(stage.Layer.Get());
     ShowLines(stage);
 }
@@ -153,6 +156,7 @@ void Level::CheckWin() {
     CancelCameraAndToolTweens();
     MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get());
     platform::Log::Info("WIN");
+    if (auto& hide = LevelFlowLinks::Get().disableAllTools) hide();
     WakeBodies(rewardLayer.Get());
     isRewardAvailable_ = true;
     if (!isDemo) {

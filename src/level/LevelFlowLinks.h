@@ -40,6 +40,10 @@ struct LevelFlowLinks {
     // ---- tools ----
     // The tool holder that the stages move (ToolControl's object).
     platform::Ref<platform::GameObject> toolHolder;
+    // ToolSwitcher.SetToolByType: the stage's tool (Tools values, level/Tools.h).
+    std::function<void(int tool)> selectTool;
+    std::function<void()> disableAllTools;  // ToolSwitcher.DisableAllTools (loot phase)
+    std::function<void()> endToolDrag;      // ToolControl.isToolMoving = false
 
     static LevelFlowLinks& Get();
     // Back to all empty (a new game scene, a test).

@@ -52,9 +52,10 @@ TEST(Startup, CountsLaunchesAndLoadsTheGameScene) {
         Capture cap;
         EXPECT_EQ(app::Run(Headless(dir)), 0);
         EXPECT_TRUE(cap.Has("Count install days and params"));
-        EXPECT_TRUE(cap.Has("[Game]: Common::Analytics::AnalyticsController: SetUserProperty:"
-                            "LaunchCount to: " +
-                            std::to_string(launch)));
+        EXPECT_TRUE(
+            cap.Has("[Game]: Common::Analytics::AnalyticsController: SetUserProperty:"
+                    "LaunchCount to: " +
+                    std::to_string(launch)));
         EXPECT_TRUE(cap.Has("Launch days count: 1"));  // both launches on one day
         EXPECT_TRUE(cap.Has("Loading scene \"Game\""));
     }

@@ -11,8 +11,12 @@ double Clock::LocalSeconds() const {
     return utc + static_cast<double>(TimeZoneOffsetSeconds(utc));
 }
 
-LocalDateTime Clock::LocalNow() const { return Breakdown(LocalSeconds()); }
-LocalDateTime Clock::UtcNow() const { return Breakdown(UtcSeconds()); }
+LocalDateTime Clock::LocalNow() const {
+    return Breakdown(LocalSeconds());
+}
+LocalDateTime Clock::UtcNow() const {
+    return Breakdown(UtcSeconds());
+}
 
 LocalDateTime Clock::Breakdown(double s) {
     double whole = std::floor(s);
@@ -49,9 +53,15 @@ static double SteadyNow() {
 }
 
 SystemClock::SystemClock() : start_(SteadyNow()) {}
-double SystemClock::RealSeconds() const { return SteadyNow() - start_; }
-double SystemClock::UtcSeconds() const { return SystemUtcNow(); }
-int64_t SystemClock::TimeZoneOffsetSeconds(double utc) const { return SystemZoneOffset(utc); }
+double SystemClock::RealSeconds() const {
+    return SteadyNow() - start_;
+}
+double SystemClock::UtcSeconds() const {
+    return SystemUtcNow();
+}
+int64_t SystemClock::TimeZoneOffsetSeconds(double utc) const {
+    return SystemZoneOffset(utc);
+}
 
 VirtualClock::VirtualClock(double startUtc, int64_t zone) : startUtc_(startUtc), zone_(zone) {}
 

@@ -44,11 +44,11 @@ public:
     virtual const ComponentType& Type() const = 0;
 
     // ---- callbacks (see GUIDE: order within a frame) ----
-    virtual void Awake() {}      // created: the first time its object is active
+    virtual void Awake() {}  // created: the first time its object is active
     virtual void OnEnable() {}
-    virtual void Start() {}      // once, before its first frame
+    virtual void Start() {}  // once, before its first frame
     virtual void Update() {}
-    virtual void LateUpdate() {}  // after every frame's updates
+    virtual void LateUpdate() {}   // after every frame's updates
     virtual void FixedUpdate() {}  // every physics step
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
@@ -138,21 +138,23 @@ struct AutoRegister {
 }  // namespace platform
 
 // In the class body: gives the component its run-time type record.
-#define BREAKIN_COMPONENT(T)                                                              \
-public:                                                                                   \
-    static const ::platform::ComponentType& StaticType() {                                \
-        return ::platform::detail::MakeComponentType<T>();                              \
-    }                                                                                     \
-    const ::platform::ComponentType& Type() const override { return StaticType(); }      \
-                                                                                          \
+#define BREAKIN_COMPONENT(T)                                 \
+public:                                                      \
+    static const ::platform::ComponentType& StaticType() {   \
+        return ::platform::detail::MakeComponentType<T>();   \
+    }                                                        \
+    const ::platform::ComponentType& Type() const override { \
+        return StaticType();                                 \
+    }                                                        \
+                                                             \
 private:
 
 // In one source file, at global scope, with the fully qualified class name:
 // registers the type by name so scene files can name it.
-#define BREAKIN_REGISTER_COMPONENT(QT)                                          \
-    namespace {                                                                 \
-    [[maybe_unused]] const ::platform::detail::AutoRegister<QT> BREAKIN_CAT( \
-        breakinRegister_, __LINE__){};                                          \
+#define BREAKIN_REGISTER_COMPONENT(QT)                                                        \
+    namespace {                                                                               \
+    [[maybe_unused]] const ::platform::detail::AutoRegister<QT> BREAKIN_CAT(breakinRegister_, \
+                                                                            __LINE__){};      \
     }
 #define BREAKIN_CAT_(a, b) a##b
 #define BREAKIN_CAT(a, b) BREAKIN_CAT_(a, b)

@@ -8,13 +8,16 @@
 namespace platform {
 namespace {
 Engine* gEngine = nullptr;
-uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+uint64_t Key(ObjectId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock, EngineConfig config) : config_(config) {
     if (!clock) {
         if (config_.fixedFrameDelta > 0)
-            clock = std::make_unique<VirtualClock>(SystemUtcNow(), SystemZoneOffset(SystemUtcNow()));
+            clock =
+                std::make_unique<VirtualClock>(SystemUtcNow(), SystemZoneOffset(SystemUtcNow()));
         else
             clock = std::make_unique<SystemClock>();
     }
@@ -28,7 +31,8 @@ Engine::~Engine() {
     if (!shutDown_) {
         // Tear down without quit notices: disable and destroy callbacks still run.
         shutDown_ = true;
-        for (GameObject* r : Roots()) DestroyNow(r);
+        for (GameObject* r : Roots())
+            DestroyNow(r);
     }
     std::vector<ObjectId> detached;
     detached.swap(detachedRoots_);
@@ -43,7 +47,9 @@ Engine& Engine::Get() {
     assert(gEngine && "no engine");
     return *gEngine;
 }
-bool Engine::Exists() { return gEngine != nullptr; }
+bool Engine::Exists() {
+    return gEngine != nullptr;
+}
 
 // ---- objects ----------------------------------------------------------------
 
@@ -146,7 +152,8 @@ void Engine::EnterWorld(GameObject* copy, Transform* parent) {
         if (g->inWorld_) continue;  // moved in from the world: already registered
         g->inWorld_ = true;
         g->scene_ = parent ? parent->gameObject().scene_ : sceneIndex_;
-        for (auto& c : g->components_) OnComponentAdded(*c);
+        for (auto& c : g->components_)
+            OnComponentAdded(*c);
         for (Transform* ch : g->transform_.children_)
             if (ch) stack.push_back(&ch->gameObject());
     }
@@ -191,8 +198,7 @@ GameObject* Engine::CreateDetached(std::string name, Transform* detachedParent) 
 GameObject* Engine::InstantiateDetached(const GameObject& original, Transform* detachedParent) {
     assert(!detachedParent || !detachedParent->gameObject().inWorld_);
     if (detachedParent && detachedParent->gameObject().inWorld_) {
-        Log::Error("InstantiateDetached: the parent of \"" + original.name_ +
-                   "\" is in the world");
+        Log::Error("InstantiateDetached: the parent of \"" + original.name_ + "\" is in the world");
         detachedParent = nullptr;
     }
     GameObject* copy = CopyDetached(original);
@@ -284,7 +290,8 @@ void Engine::UpdateActivation(GameObject& go, bool parentActive) {
     std::vector<Transform*> kids = go.transform_.children();
     std::vector<Ref<GameObject>> refs;
     refs.reserve(kids.size());
-    for (Transform* k : kids) refs.emplace_back(&k->gameObject());
+    for (Transform* k : kids)
+        refs.emplace_back(&k->gameObject());
     for (auto& r : refs)
         if (GameObject* k = r.Get(); k && k->transform_.parent_ == &go.transform_)
             UpdateActivation(*k, now);
@@ -333,7 +340,8 @@ void Engine::Destroy(Object* o, float delay) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->destroying_ = true;
-            for (auto& c : g->components_) c->destroying_ = true;
+            for (auto& c : g->components_)
+                c->destroying_ = true;
             for (Transform* ch : g->transform_.children_)
                 if (ch) stack.push_back(&ch->gameObject());
         }
@@ -419,7 +427,8 @@ void Engine::FreeTree(GameObject* go) {
     for (Transform* ch : go->transform_.children_)
         if (ch) FreeTree(&ch->gameObject());
     go->transform_.children_.clear();
-    for (auto& c : go->components_) Unregister(*c);
+    for (auto& c : go->components_)
+        Unregister(*c);
     go->components_.clear();
     --objectCount_;
     delete go;
@@ -489,7 +498,8 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& f, bool inclu
         if (g->IsDestroying()) continue;
         f(*g);
         auto& kids = g->transform_.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
 }
 
@@ -543,7 +553,8 @@ void Engine::DoLoadScene(const std::string& name) {
         ProcessDestruction();
         CompactLists();
         auto listeners = sceneUnloaded_;
-        for (auto& [id, f] : listeners) f(old);
+        for (auto& [id, f] : listeners)
+            f(old);
     }
     activeScene_ = name;
     ++sceneIndex_;
@@ -570,12 +581,14 @@ int Engine::AddHook(Phase phase, std::function<void()> f) {
 }
 
 void Engine::RemoveHook(int id) {
-    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    for (auto& list : hooks_)
+        std::erase_if(list, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
-    for (size_t i = 0; i < list.size(); ++i) list[i].f();
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].f();
 }
 
 void Engine::RunStarts() {
@@ -606,13 +619,18 @@ void Engine::RunCallbackList(std::vector<Component*>& list, unsigned kind) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ ||
-            c->destroying_)
+        if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || c->destroying_)
             continue;
         switch (kind) {
-            case kCbUpdate: c->Update(); break;
-            case kCbLateUpdate: c->LateUpdate(); break;
-            case kCbFixedUpdate: c->FixedUpdate(); break;
+            case kCbUpdate:
+                c->Update();
+                break;
+            case kCbLateUpdate:
+                c->LateUpdate();
+                break;
+            case kCbFixedUpdate:
+                c->FixedUpdate();
+                break;
         }
     }
 }
@@ -687,7 +705,9 @@ void Engine::SendApplicationPause(bool paused) {
         false);
 }
 
-void Engine::Quit() { quitRequested_ = true; }
+void Engine::Quit() {
+    quitRequested_ = true;
+}
 
 int Engine::AddQuitListener(std::function<void()> f) {
     int id = nextHookId_++;
@@ -698,7 +718,8 @@ int Engine::AddQuitListener(std::function<void()> f) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     auto listeners = quitListeners_;
-    for (auto& [id, f] : listeners) f();
+    for (auto& [id, f] : listeners)
+        f();
     ForEachObject(
         [&](GameObject& g) {
             for (auto& c : g.components_)
@@ -706,7 +727,8 @@ void Engine::Shutdown() {
         },
         true);
     shutDown_ = true;
-    for (GameObject* r : Roots()) DestroyObjectNow(*r);
+    for (GameObject* r : Roots())
+        DestroyObjectNow(*r);
     ProcessDestruction();
     CompactLists();
 }

@@ -23,7 +23,7 @@ enum class Phase {
     PhysicsStep,  // once per fixed step, after the per-step callbacks
     Sequences,
     Tweens,
-    EndOfFrame,   // after destruction: commits, bookkeeping
+    EndOfFrame,  // after destruction: commits, bookkeeping
     Render,
     Count
 };
@@ -49,8 +49,8 @@ public:
     // Deep copy of a template tree; references inside it are remapped to the copy.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
                             bool worldPositionStays = false);
-    GameObject* Instantiate(const GameObject& original, const Vec3& position,
-                            const Quat& rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
     template <class T>
     T* Instantiate(const T& componentOfTemplate, Transform* parent = nullptr);
 
@@ -161,7 +161,7 @@ private:
     TimeState time_;
     double lastReal_ = 0;
 
-    std::vector<GameObject*> roots_;  // may hold null holes until compacted
+    std::vector<GameObject*> roots_;       // may hold null holes until compacted
     std::vector<ObjectId> detachedRoots_;  // freed with the engine if still detached
     size_t rootHoles_ = 0;
     size_t objectCount_ = 0;
@@ -236,6 +236,8 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 inline GameObject* CreateObject(std::string name, Transform* parent = nullptr) {
     return Engine::Get().CreateObject(std::move(name), parent);
 }
-inline void Destroy(Object* o, float delay = 0) { Engine::Get().Destroy(o, delay); }
+inline void Destroy(Object* o, float delay = 0) {
+    Engine::Get().Destroy(o, delay);
+}
 
 }  // namespace platform

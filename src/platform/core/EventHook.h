@@ -42,7 +42,7 @@ struct MethodDesc {
 
 template <class T>
 class MethodTable {
-  public:
+public:
     template <class C>
     MethodTable& Add(const char* name, void (C::*method)()) {
         static_assert(std::is_base_of_v<C, T>, "method of another class");
@@ -67,7 +67,7 @@ class MethodTable {
     }
     std::vector<MethodDesc>& Methods() { return methods_; }
 
-  private:
+private:
     template <class V>
     static constexpr MethodArg ArgOf() {
         if constexpr (std::is_same_v<V, int>) return MethodArg::Int;
@@ -110,7 +110,7 @@ struct EventCall {
 };
 
 class EventHook {
-  public:
+public:
     std::vector<EventCall> calls;
 
     // Wiring from code; false (and nothing added) when the target has no

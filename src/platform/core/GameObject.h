@@ -189,7 +189,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
-    for (auto* c : GetComponents<T>()) out.push_back(c);
+    for (auto* c : GetComponents<T>())
+        out.push_back(c);
     for (Transform* ch : transform_.children()) {
         auto sub = ch->gameObject().GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());
@@ -204,7 +205,11 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-inline Transform& Component::transform() const { return owner_->transform(); }
-inline const std::string& Component::name() const { return owner_->name(); }
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+inline const std::string& Component::name() const {
+    return owner_->name();
+}
 
 }  // namespace platform

@@ -57,6 +57,8 @@ Object* Object::Resolve(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-size_t Object::LiveCount() { return R().live; }
+size_t Object::LiveCount() {
+    return R().live;
+}
 
 }  // namespace platform

@@ -26,7 +26,8 @@ bool Floats(const json& j, float* out, size_t n, std::string& error, const char*
 
 json Arr(const float* v, size_t n) {
     json a = json::array();
-    for (size_t i = 0; i < n; ++i) a.push_back(v[i]);
+    for (size_t i = 0; i < n; ++i)
+        a.push_back(v[i]);
     return a;
 }
 
@@ -52,9 +53,12 @@ bool ScalarFrom(const TypeDesc& t, void* v, const json& j, LoadContext&, std::st
             if (!j.is_string()) return error = "expected a string", false;
             *static_cast<std::string*>(v) = j.get<std::string>();
             return true;
-        case FieldKind::Vec2: return Floats(j, &(*static_cast<Vec2*>(v))[0], 2, error, "Vec2");
-        case FieldKind::Vec3: return Floats(j, &(*static_cast<Vec3*>(v))[0], 3, error, "Vec3");
-        case FieldKind::Vec4: return Floats(j, &(*static_cast<Vec4*>(v))[0], 4, error, "Vec4");
+        case FieldKind::Vec2:
+            return Floats(j, &(*static_cast<Vec2*>(v))[0], 2, error, "Vec2");
+        case FieldKind::Vec3:
+            return Floats(j, &(*static_cast<Vec3*>(v))[0], 3, error, "Vec3");
+        case FieldKind::Vec4:
+            return Floats(j, &(*static_cast<Vec4*>(v))[0], 4, error, "Vec4");
         case FieldKind::Quat: {
             // Quaternions are written as Euler angles in degrees.
             Vec3 e;
@@ -104,20 +108,38 @@ bool ScalarFrom(const TypeDesc& t, void* v, const json& j, LoadContext&, std::st
             *static_cast<GridPos*>(v) = GridPos{j[0].get<int>(), j[1].get<int>()};
             return true;
         }
-        default: error = "unsupported field type " + t.name; return false;
+        default:
+            error = "unsupported field type " + t.name;
+            return false;
     }
 }
 
 void ScalarTo(const TypeDesc& t, const void* v, json& j) {
     switch (t.kind) {
-        case FieldKind::Bool: j = *static_cast<const bool*>(v); break;
-        case FieldKind::Int: j = *static_cast<const int*>(v); break;
-        case FieldKind::Int64: j = *static_cast<const long long*>(v); break;
-        case FieldKind::Float: j = *static_cast<const float*>(v); break;
-        case FieldKind::String: j = *static_cast<const std::string*>(v); break;
-        case FieldKind::Vec2: j = Arr(&(*static_cast<const Vec2*>(v))[0], 2); break;
-        case FieldKind::Vec3: j = Arr(&(*static_cast<const Vec3*>(v))[0], 3); break;
-        case FieldKind::Vec4: j = Arr(&(*static_cast<const Vec4*>(v))[0], 4); break;
+        case FieldKind::Bool:
+            j = *static_cast<const bool*>(v);
+            break;
+        case FieldKind::Int:
+            j = *static_cast<const int*>(v);
+            break;
+        case FieldKind::Int64:
+            j = *static_cast<const long long*>(v);
+            break;
+        case FieldKind::Float:
+            j = *static_cast<const float*>(v);
+            break;
+        case FieldKind::String:
+            j = *static_cast<const std::string*>(v);
+            break;
+        case FieldKind::Vec2:
+            j = Arr(&(*static_cast<const Vec2*>(v))[0], 2);
+            break;
+        case FieldKind::Vec3:
+            j = Arr(&(*static_cast<const Vec3*>(v))[0], 3);
+            break;
+        case FieldKind::Vec4:
+            j = Arr(&(*static_cast<const Vec4*>(v))[0], 4);
+            break;
         case FieldKind::Quat: {
             Vec3 e = QuatToEuler(*static_cast<const Quat*>(v));
             j = Arr(&e[0], 3);
@@ -145,7 +167,8 @@ void ScalarTo(const TypeDesc& t, const void* v, json& j) {
             j = json::array({p->x, p->y});
             break;
         }
-        default: j = nullptr;
+        default:
+            j = nullptr;
     }
 }
 
@@ -277,26 +300,34 @@ void FillAssetJson(TypeDesc& d) {
 
 void VisitRefs(const TypeDesc& type, void* value, const std::function<void(ObjectId&)>& f) {
     switch (type.kind) {
-        case FieldKind::Ref: f(*type.refId(value)); break;
+        case FieldKind::Ref:
+            f(*type.refId(value));
+            break;
         case FieldKind::List:
             if (type.element->kind == FieldKind::Ref || type.element->kind == FieldKind::List ||
                 type.element->kind == FieldKind::Record) {
                 size_t n = type.listSize(value);
-                for (size_t i = 0; i < n; ++i) VisitRefs(*type.element, type.listAt(value, i), f);
+                for (size_t i = 0; i < n; ++i)
+                    VisitRefs(*type.element, type.listAt(value, i), f);
             }
             break;
-        case FieldKind::Record: VisitRefs(type.fields(), value, f); break;
-        default: break;
+        case FieldKind::Record:
+            VisitRefs(type.fields(), value, f);
+            break;
+        default:
+            break;
     }
 }
 
 void VisitRefs(const std::vector<FieldDesc>& fields, void* owner,
                const std::function<void(ObjectId&)>& f) {
-    for (auto& fd : fields) VisitRefs(*fd.type, fd.address(owner), f);
+    for (auto& fd : fields)
+        VisitRefs(*fd.type, fd.address(owner), f);
 }
 
 void CopyFields(const std::vector<FieldDesc>& fields, void* dst, const void* src) {
-    for (auto& fd : fields) fd.type->copy(fd.address(dst), fd.address(const_cast<void*>(src)));
+    for (auto& fd : fields)
+        fd.type->copy(fd.address(dst), fd.address(const_cast<void*>(src)));
 }
 
 const FieldDesc* FindField(const std::vector<FieldDesc>& fields, const std::string& name) {

@@ -145,7 +145,9 @@ private:
 };
 
 template <class T>
-concept HasFieldTable = requires(FieldTable<T>& t) { T::Fields(t); };
+concept HasFieldTable = requires(FieldTable<T>& t) {
+    T::Fields(t);
+};
 
 template <class T>
 const std::vector<FieldDesc>& FieldsOf() {
@@ -163,7 +165,9 @@ TypeDesc MakeScalar(FieldKind kind, const char* name);
 template <class V>
 TypeDesc Scalar(FieldKind kind, const char* name) {
     TypeDesc d = MakeScalar(kind, name);
-    d.copy = [](void* dst, const void* src) { *static_cast<V*>(dst) = *static_cast<const V*>(src); };
+    d.copy = [](void* dst, const void* src) {
+        *static_cast<V*>(dst) = *static_cast<const V*>(src);
+    };
     return d;
 }
 void FillRefJson(TypeDesc& d);
@@ -173,9 +177,9 @@ void FillEnumJson(TypeDesc& d);
 void FillAssetJson(TypeDesc& d);
 }  // namespace detail
 
-#define BREAKIN_SCALAR_TYPE(V, KIND, NAME)                                            \
-    template <>                                                                       \
-    struct TypeDescriber<V> {                                                         \
+#define BREAKIN_SCALAR_TYPE(V, KIND, NAME)                                          \
+    template <>                                                                     \
+    struct TypeDescriber<V> {                                                       \
         static TypeDesc Make() { return detail::Scalar<V>(FieldKind::KIND, NAME); } \
     };
 BREAKIN_SCALAR_TYPE(bool, Bool, "bool")

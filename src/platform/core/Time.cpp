@@ -7,37 +7,67 @@
 
 namespace platform {
 
-TimeState& Time::State() { return Engine::Get().time(); }
+TimeState& Time::State() {
+    return Engine::Get().time();
+}
 float Time::deltaTime() {
     auto& s = State();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
 float Time::time() {
     auto& s = State();
     return static_cast<float>(s.inFixedStep ? s.fixedTime : s.time);
 }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
+float Time::unscaledTime() {
+    return static_cast<float>(State().unscaledTime);
+}
 float Time::realtimeSinceStartup() {
     return static_cast<float>(Engine::Get().clock().RealSeconds());
 }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float s) { State().timeScale = s < 0 ? 0 : s; }
-int Time::frameCount() { return State().frameCount; }
-int Time::targetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-bool Time::inFixedTimeStep() { return State().inFixedStep; }
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+float Time::fixedTime() {
+    return static_cast<float>(State().fixedTime);
+}
+float Time::timeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float s) {
+    State().timeScale = s < 0 ? 0 : s;
+}
+int Time::frameCount() {
+    return State().frameCount;
+}
+int Time::targetFrameRate() {
+    return State().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+bool Time::inFixedTimeStep() {
+    return State().inFixedStep;
+}
 
 namespace {
 int gScreenW = 540, gScreenH = 960;
 bool gNeverSleep = false;
 }  // namespace
-void Screen::SetNeverSleep(bool on) { gNeverSleep = on; }
-bool Screen::NeverSleep() { return gNeverSleep; }
-int Screen::width() { return gScreenW; }
-int Screen::height() { return gScreenH; }
+void Screen::SetNeverSleep(bool on) {
+    gNeverSleep = on;
+}
+bool Screen::NeverSleep() {
+    return gNeverSleep;
+}
+int Screen::width() {
+    return gScreenW;
+}
+int Screen::height() {
+    return gScreenH;
+}
 void Screen::SetSize(int w, int h) {
     gScreenW = w;
     gScreenH = h;
@@ -56,8 +86,12 @@ void Random::Seed(uint64_t seed) {
     gSeed = seed;
     Gen().seed(seed);
 }
-uint64_t Random::seed() { return gSeed; }
-std::mt19937_64& Random::Generator() { return Gen(); }
+uint64_t Random::seed() {
+    return gSeed;
+}
+std::mt19937_64& Random::Generator() {
+    return Gen();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -72,6 +106,8 @@ float Random::Range(float min, float max) {
     return static_cast<float>(min + (max - min) * u);
 }
 
-float Random::value() { return Range(0.f, 1.f); }
+float Random::value() {
+    return Range(0.f, 1.f);
+}
 
 }  // namespace platform

@@ -33,7 +33,7 @@ public:
     // Opens (appends to) the log file; lines before this only go to stderr.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
-    static void SetEcho(bool toStderr);            // stderr output on or off
+    static void SetEcho(bool toStderr);             // stderr output on or off
     static void SetErrorStackTraces(bool enabled);  // on by default
 
     // Listeners see every message without decoration (tests capture lines here).

@@ -19,7 +19,8 @@ TEST(LogTest, ErrorsCarryAStackTraceOrdinaryLinesDoNot) {
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
     std::fclose(f);
     EXPECT_EQ(text.rfind("[Zal]: hello\nERROR: it broke\n  at ", 0), 0u) << text;
     EXPECT_TRUE(cap.Contains("it broke"));

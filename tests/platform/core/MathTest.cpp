@@ -29,9 +29,11 @@ TEST(MathTest, BoundsAndRects) {
 TEST(MathTest, RandomReplaysFromItsSeed) {
     Random::Seed(7);
     std::vector<int> a;
-    for (int i = 0; i < 20; ++i) a.push_back(Random::Range(0, 10));
+    for (int i = 0; i < 20; ++i)
+        a.push_back(Random::Range(0, 10));
     Random::Seed(7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 10), a[i]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random::Range(0, 10), a[i]);
     for (int i = 0; i < 1000; ++i) {
         int v = Random::Range(3, 5);
         EXPECT_TRUE(v == 3 || v == 4);

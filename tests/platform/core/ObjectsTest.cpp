@@ -19,7 +19,9 @@ public:
     }
 };
 
-bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) { return glm::length(a - b) < eps; }
+bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    return glm::length(a - b) < eps;
+}
 
 }  // namespace
 
@@ -55,11 +57,11 @@ TEST_F(Objects, InstantiateDeepCopiesAndRemapsInternalReferences) {
     auto* rootLink = tpl->AddComponent<Link>();
     auto* partLink = part->AddComponent<Link>();
     rootLink->speed = 7;
-    rootLink->target = part;         // inside: follows the copy
-    rootLink->other = partLink;      // inside component: follows the copy
+    rootLink->target = part;           // inside: follows the copy
+    rootLink->other = partLink;        // inside component: follows the copy
     rootLink->list = {part, outside};  // mixed list
     rootLink->runtimeOnly = 5;
-    partLink->target = outside;      // outside: stays
+    partLink->target = outside;  // outside: stays
 
     GameObject* copy = engine().Instantiate(*tpl);
     EXPECT_EQ(copy->name(), "Template(Clone)");
@@ -133,8 +135,8 @@ TEST_F(Objects, TransformsFollowTheSpaceConventions) {
     struct Case {
         Vec3 euler, axisIn, axisOut;
     };
-    for (Case k : {Case{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // z: x -> y
-                   Case{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // x: y -> z
+    for (Case k : {Case{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},     // z: x -> y
+                   Case{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},     // x: y -> z
                    Case{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}}}) {  // y: z -> x
         EXPECT_TRUE(Near(EulerToQuat(k.euler) * k.axisIn, k.axisOut)) << k.euler.x << k.euler.y;
     }
@@ -167,7 +169,8 @@ TEST_F(Objects, ManyChildrenRemoveInAnyOrder) {
     std::vector<GameObject*> kids;
     for (int i = 0; i < 100; ++i)
         kids.push_back(engine().CreateObject("k" + std::to_string(i), &grid->transform()));
-    for (int i = 0; i < 100; i += 3) engine().Destroy(kids[i]);
+    for (int i = 0; i < 100; i += 3)
+        engine().Destroy(kids[i]);
     GameObject* holder = engine().CreateObject("holder");
     kids[1]->transform().SetParent(&holder->transform());
     engine().Frame();

@@ -1,0 +1,50 @@
+#include "tools/ToolQueries.h"
+
+#include "foundation/Settings.h"
+#include "level/LevelManager.h"
+#include "platform/physics/Layers.h"
+
+namespace Gameplay::Tools {
+
+using Gameplay::Game::DestructibleType;
+using Gameplay::Game::Level;
+using Gameplay::Game::LevelLayer;
+using Gameplay::Game::LevelManager;
+
+Level* ToolQueries::CurrentLevel() {
+    LevelManager* lm = LevelManager::instance.Get();
+    return lm ? lm->GetCurLevel() : nullptr;
+}
+
+LevelLayer* ToolQueries::CurrentLayer() {
+    Level* level = CurrentLevel();
+    return level ? level->CurrentLayer() : nullptr;
+}
+
+bool ToolQueries::LevelDone() {
+    LevelManager* lm = LevelManager::instance.Get();
+    return lm && lm->IsDone();
+}
+
+float ToolQueries::ToolMoveSpeed() {
+    Level* level = CurrentLevel();
+    return level ? level->GetToolMoveSpeed() : 1.f;
+}
+
+float ToolQueries::TimeToolsStop() {
+    if (Gameplay::Settings* s = Gameplay::Settings::Instance.Get()) return s->TimeToolsStop;
+    return 0.5f;  // the settings' own default
+}
+
+int ToolQueries::LayerOf(DestructibleType type) {
+    for (const auto& [name, value] : platform::EnumNames<DestructibleType>::Get())
+        if (value == static_cast<int>(type)) return platform::Layers::NameToLayer(name);
+    return -1;
+}
+
+bool ToolQueries::IsTarget(const platform::GameObject& other, DestructibleType type) {
+    const int layer = LayerOf(type);
+    return layer >= 0 && other.layer() == layer && !LevelDone();
+}
+
+}  // namespace Gameplay::Tools
