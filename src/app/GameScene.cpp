@@ -1,9 +1,5 @@
 #include "app/GameScene.h"
 
-#include "content/Shapes.h"
-#include "cutting/Voxelizer.h"
-#include "foundation/Settings.h"
-#include "level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -15,8 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tools/ToolModels.h"
-#include "tools/ToolSwitcher.h"
 
 namespace app {
 using namespace platform;
@@ -108,16 +102,7 @@ void BuildStartupBackdrop() {
 }
 
 void BuildGameScene() {
-    // Until the level catalogue has its content, the scene is a playground:
-    // one breakable wall and the grinder, so a drag cuts it open and the
-    // pieces that come loose fall away.
-    GameObject* settingsGo = CreateObject("Settings");
-    auto* settings = settingsGo->AddComponent<Gameplay::Settings>();
-    settings->BurntCubeMaterial = Lit("Burnt Cube", Color(0.18f, 0.14f, 0.12f));
-    CreateObject("GameManager")->AddComponent<Gameplay::GameManager>()->SetModePlay();
-
-    GameObject* cam = MakeCamera({0, 1.2f, -12}, {6, 0, 0});
-    Gameplay::Tools::ToolModels::BuildInputPlane(cam->transform());
+    MakeCamera({0, 1.2f, -12}, {6, 0, 0});
     MakeSun();
     BuildRoom();
     GameObject* lamp = CreateObject("Lamp");
@@ -127,24 +112,13 @@ void BuildGameScene() {
     l->color = Color(1, 0.8f, 0.55f);
     l->intensity = 1.5f;
     l->range = 12;
-
-    GameObject* wall = CreateObject("Wall");
-    wall->transform().SetPosition({0, 0.5f, 2});
-    wall->AddComponent<MeshFilter>()->SetSharedMesh(Content::Shapes::Slab(4, 5, 0.5f));
-    wall->AddComponent<MeshRenderer>()->SetSharedMaterial(Lit("Brick", Color(0.7f, 0.36f, 0.26f)));
-    auto* grid = wall->AddComponent<Gameplay::CuttingSystem::Voxelizer>();
-    grid->size = {32, 40};
-    grid->percentComplete = 60;
-
-    Gameplay::Tools::ToolRig rig = Gameplay::Tools::ToolModels::Build();
-    rig.holder->transform().SetPosition({3.2f, -1.5f, 2});  // beside the wall until dragged
-    rig.switcher->currentTool = Gameplay::Tools::Tools::Grinder;
-
+    MaterialPtr brick = Lit("Brick", Color(0.7f, 0.36f, 0.26f));
     MaterialPtr gold = Lit("Gold", Color(1, 0.78f, 0.2f));
+    MakeBox("Wall", {0, 0.5f, 2}, {4, 5, 0.5f}, brick);
     for (int i = 0; i < 3; ++i)
         MakeBox("Gold Bar", {-1.6f + i * 1.6f, -2.35f, -0.5f}, {0.7f, 0.3f, 0.35f}, gold);
     GameObject* canvas = MakeCanvas();
-    MakeLabel(canvas, "Stage", "Drag to cut the wall", 32, {0.5f, 0.9f}, {0, 0}, Color::White());
+    MakeLabel(canvas, "Stage", "Break in!", 36, {0.5f, 0.9f}, {0, 0}, Color::White());
 }
 
 }  // namespace app
