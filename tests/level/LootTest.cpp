@@ -103,7 +103,7 @@ TEST_F(LootTest, DoubleTapCountsOnce) {
 TEST_F(LootTest, KindsOfPiecesPayByKind) {
     struct Case {
         const char* name;
-        LootSpec spec;
+        LootSpec desc;
         int score, gold;
         std::vector<std::string> items;
     };
@@ -122,7 +122,7 @@ TEST_F(LootTest, KindsOfPiecesPayByKind) {
         Player::Instance().LevelScore = 0;
         goldBars = 0;
         items.clear();
-        OpenLoot({c.spec, {{1, 0, 0}, 1}});
+        OpenLoot({c.desc, {{1, 0, 0}, 1}});
         Tap(Piece("Loot0"));
         EXPECT_EQ(Player::Instance().LevelScore, c.score);
         EXPECT_EQ(goldBars, c.gold);

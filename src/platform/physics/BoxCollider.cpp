@@ -16,8 +16,8 @@ void BoxCollider::SetSize(const Vec3& s) {
     ShapeChanged();
 }
 
-ShapeSpec BoxCollider::BuildShape(const Vec3& lossyScale) const {
-    ShapeSpec s;
+ShapeDesc BoxCollider::BuildShape(const Vec3& lossyScale) const {
+    ShapeDesc s;
     s.kind = ShapeKind::Box;
     s.halfExtents = glm::abs(size_ * lossyScale) * 0.5f;
     return s;

@@ -12,7 +12,7 @@ public:
     const Vec3& size() const { return size_; }
     void SetSize(const Vec3& s);
 
-    ShapeSpec BuildShape(const Vec3& lossyScale) const override;
+    ShapeDesc BuildShape(const Vec3& lossyScale) const override;
     Vec3 FrameCenter() const override { return center_; }
 
     static void Fields(FieldTable<BoxCollider>& t) {

@@ -31,16 +31,16 @@ void CapsuleCollider::SetDirection(int axis) {
     ShapeChanged();
 }
 
-ShapeSpec CapsuleCollider::BuildShape(const Vec3& lossyScale) const {
+ShapeDesc CapsuleCollider::BuildShape(const Vec3& lossyScale) const {
     Vec3 s = glm::abs(lossyScale);
     int axis = std::clamp(direction_, 0, 2);
     float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    ShapeSpec spec;
-    spec.kind = ShapeKind::Capsule;
-    spec.axis = axis;
-    spec.radius = std::abs(radius_) * across;
-    spec.halfHeight = std::max(0.f, std::abs(height_) * s[axis] * 0.5f - spec.radius);
-    return spec;
+    ShapeDesc desc;
+    desc.kind = ShapeKind::Capsule;
+    desc.axis = axis;
+    desc.radius = std::abs(radius_) * across;
+    desc.halfHeight = std::max(0.f, std::abs(height_) * s[axis] * 0.5f - desc.radius);
+    return desc;
 }
 
 }  // namespace platform

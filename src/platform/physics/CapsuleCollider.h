@@ -18,7 +18,7 @@ public:
     int direction() const { return direction_; }
     void SetDirection(int axis);
 
-    ShapeSpec BuildShape(const Vec3& lossyScale) const override;
+    ShapeDesc BuildShape(const Vec3& lossyScale) const override;
     Vec3 FrameCenter() const override { return center_; }
 
     static void Fields(FieldTable<CapsuleCollider>& t) {

@@ -42,18 +42,18 @@ Bounds Collider::bounds() const {
     const Transform& t = transform();
     Vec3 center = t.TransformPoint(FrameCenter());
     glm::mat3 rot = glm::mat3_cast(t.rotation());
-    ShapeSpec spec = BuildShape(t.lossyScale());
-    if (spec.kind == ShapeKind::Hull) {
-        if (spec.points.empty()) return {center, Vec3(0)};
-        Vec3 mn = center + rot * spec.points[0], mx = mn;
-        for (const Vec3& p : spec.points) {
+    ShapeDesc desc = BuildShape(t.lossyScale());
+    if (desc.kind == ShapeKind::Hull) {
+        if (desc.points.empty()) return {center, Vec3(0)};
+        Vec3 mn = center + rot * desc.points[0], mx = mn;
+        for (const Vec3& p : desc.points) {
             Vec3 w = center + rot * p;
             mn = glm::min(mn, w);
             mx = glm::max(mx, w);
         }
         return Bounds::FromMinMax(mn, mx);
     }
-    Vec3 e = spec.LocalExtents();
+    Vec3 e = desc.LocalExtents();
     Vec3 ext = glm::abs(rot[0]) * e.x + glm::abs(rot[1]) * e.y + glm::abs(rot[2]) * e.z;
     return {center, ext};
 }
@@ -64,11 +64,11 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     if (!(len > 0) || std::isnan(maxDistance) || maxDistance < 0) return false;
     d /= len;
     const Transform& t = transform();
-    ShapeSpec spec = BuildShape(t.lossyScale());
+    ShapeDesc desc = BuildShape(t.lossyScale());
     HullPlanes hull;
-    if (spec.kind == ShapeKind::Hull) hull = ShapeTests::BuildHull(spec.points);
+    if (desc.kind == ShapeKind::Hull) hull = ShapeTests::BuildHull(desc.points);
     PlacedShape placed;
-    placed.spec = &spec;
+    placed.desc = &desc;
     placed.position = DVec3(t.TransformPoint(FrameCenter()));
     placed.rotation = DMat3(glm::mat3_cast(t.rotation()));
     placed.hull = &hull;

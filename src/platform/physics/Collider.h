@@ -27,7 +27,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 namespace platform {
 
@@ -53,7 +53,7 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
     // The solid in the collider's frame at the given world scale.
-    virtual ShapeSpec BuildShape(const Vec3& lossyScale) const = 0;
+    virtual ShapeDesc BuildShape(const Vec3& lossyScale) const = 0;
     // The collider's frame origin in its object's local space.
     virtual Vec3 FrameCenter() const { return Vec3(0); }
 

@@ -9,13 +9,13 @@ void MeshCollider::SetPoints(std::vector<Vec3> points) {
     ShapeChanged();
 }
 
-ShapeSpec MeshCollider::BuildShape(const Vec3& lossyScale) const {
-    ShapeSpec spec;
-    spec.kind = ShapeKind::Hull;
-    spec.points.reserve(points_.size());
+ShapeDesc MeshCollider::BuildShape(const Vec3& lossyScale) const {
+    ShapeDesc desc;
+    desc.kind = ShapeKind::Hull;
+    desc.points.reserve(points_.size());
     for (const Vec3& p : points_)
-        spec.points.push_back(p * lossyScale);
-    return spec;
+        desc.points.push_back(p * lossyScale);
+    return desc;
 }
 
 }  // namespace platform

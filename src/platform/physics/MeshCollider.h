@@ -14,7 +14,7 @@ public:
     const std::vector<Vec3>& points() const { return points_; }
     void SetPoints(std::vector<Vec3> points);
 
-    ShapeSpec BuildShape(const Vec3& lossyScale) const override;
+    ShapeDesc BuildShape(const Vec3& lossyScale) const override;
 
     static void Fields(FieldTable<MeshCollider>& t) {
         BaseFields(t);

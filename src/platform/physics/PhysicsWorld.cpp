@@ -257,7 +257,7 @@ struct alignas(64) ColliderRec {
     Vec3 relPosition{0};  // kChild: the frame in the body object's frame
     Quat relRotation{1, 0, 0, 0};
     int depth = 0;  // kChild: levels below the body's object
-    ShapeSpec spec;
+    ShapeDesc desc;
 
     // Back to unused (the rest is set again when it is next homed).
     void Clear() {
@@ -633,12 +633,12 @@ void PhysicsWorld::Impl::ReleaseShape(ColliderRec& r) {
 void PhysicsWorld::Impl::AcquireShape(ColliderRec& r, const FramePose& frame) {
     ReleaseShape(r);
     r.scale = frame.scale;
-    r.spec = r.c->BuildShape(frame.scale);
-    if (r.spec.kind == ShapeKind::Hull) {
-        r.hull = std::make_unique<HullPlanes>(ShapeTests::BuildHull(r.spec.points));
+    r.desc = r.c->BuildShape(frame.scale);
+    if (r.desc.kind == ShapeKind::Hull) {
+        r.hull = std::make_unique<HullPlanes>(ShapeTests::BuildHull(r.desc.points));
         if (!r.hull->solid()) return;  // no solid: it touches nothing
     }
-    r.shape = shapes.Acquire(r.spec);
+    r.shape = shapes.Acquire(r.desc);
 }
 
 void PhysicsWorld::Impl::Detach(uint32_t slot) {
@@ -1009,7 +1009,7 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
         if (!r.shape) continue;
         btTransform pose = BtPose(r.relPosition, r.relRotation);
         btVector3 centre = pose.getOrigin();
-        if (r.spec.kind == ShapeKind::Hull && r.hull && !r.hull->vertices.empty()) {
+        if (r.desc.kind == ShapeKind::Hull && r.hull && !r.hull->vertices.empty()) {
             DVec3 mean(0);
             for (const DVec3& v : r.hull->vertices)
                 mean += v;
@@ -1017,7 +1017,7 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
             centre = pose * btVector3(static_cast<btScalar>(mean.x), static_cast<btScalar>(mean.y),
                                       static_cast<btScalar>(mean.z));
         }
-        float v = std::max(r.spec.Volume(), 0.f);
+        float v = std::max(r.desc.Volume(), 0.f);
         totalVolume += v;
         parts.push_back({pose, r.shape, v, centre, slot});
     }
@@ -1487,7 +1487,7 @@ void PhysicsWorld::Impl::DeliverExits(const std::vector<ContactEvent>& exits) {
 bool PhysicsWorld::Impl::Placed(const ColliderRec& r, const btTransform& pose,
                                 PlacedShape& out) const {
     if (!r.shape) return false;
-    out.spec = &r.spec;
+    out.desc = &r.desc;
     out.position = ToD(pose.getOrigin());
     out.rotation = ToD(pose.getBasis());
     out.hull = r.hull.get();

@@ -21,7 +21,7 @@ btScalar BoxMargin(const Vec3& half) {
 constexpr btScalar kHullMargin = 0.002f;
 constexpr int kHullTag = 1;
 
-std::unique_ptr<btCollisionShape> Make(const ShapeSpec& s) {
+std::unique_ptr<btCollisionShape> Make(const ShapeDesc& s) {
     switch (s.kind) {
         case ShapeKind::Box: {
             Vec3 h = glm::max(s.halfExtents, Vec3(1e-6f));
@@ -61,36 +61,36 @@ size_t ShapeCache::KeyHash::operator()(const Key& k) const noexcept {
 ShapeCache::ShapeCache() = default;
 ShapeCache::~ShapeCache() = default;
 
-btCollisionShape* ShapeCache::Acquire(const ShapeSpec& spec) {
-    if (spec.kind == ShapeKind::Hull) {
-        if (spec.points.size() < 4) return nullptr;
-        auto shape = Make(spec);
+btCollisionShape* ShapeCache::Acquire(const ShapeDesc& desc) {
+    if (desc.kind == ShapeKind::Hull) {
+        if (desc.points.size() < 4) return nullptr;
+        auto shape = Make(desc);
         btCollisionShape* raw = shape.get();
         raw->setUserIndex(kHullTag);
         hulls_.emplace(raw, std::move(shape));
         return raw;
     }
-    Key key{static_cast<uint8_t>(spec.kind), 0, 0, 0, 0};
-    switch (spec.kind) {
+    Key key{static_cast<uint8_t>(desc.kind), 0, 0, 0, 0};
+    switch (desc.kind) {
         case ShapeKind::Box:
-            key.a = spec.halfExtents.x;
-            key.b = spec.halfExtents.y;
-            key.c = spec.halfExtents.z;
+            key.a = desc.halfExtents.x;
+            key.b = desc.halfExtents.y;
+            key.c = desc.halfExtents.z;
             break;
         case ShapeKind::Sphere:
-            key.a = spec.radius;
+            key.a = desc.radius;
             break;
         case ShapeKind::Capsule:
-            key.a = spec.radius;
-            key.b = spec.halfHeight;
-            key.axis = static_cast<int8_t>(spec.axis);
+            key.a = desc.radius;
+            key.b = desc.halfHeight;
+            key.axis = static_cast<int8_t>(desc.axis);
             break;
         case ShapeKind::Hull:
             break;
     }
     Entry& e = entries_[key];
     if (!e.shape) {
-        e.shape = Make(spec);
+        e.shape = Make(desc);
         e.key = key;
         e.shape->setUserPointer(&e);
     }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 class btCollisionShape;
 
@@ -18,8 +18,8 @@ public:
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
 
-    // One more user of the shape for spec; null for a hull that spans no solid.
-    btCollisionShape* Acquire(const ShapeSpec& spec);
+    // One more user of the shape for desc; null for a hull that spans no solid.
+    btCollisionShape* Acquire(const ShapeDesc& desc);
     void Release(btCollisionShape* shape);
     size_t sharedCount() const { return entries_.size(); }
 

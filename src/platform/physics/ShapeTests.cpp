@@ -248,7 +248,7 @@ bool SatBoxBox(const DVec3& ha, const DVec3& hb, const DVec3& c, const DMat3& rb
 
 bool ShapeTests::Ray(const PlacedShape& s, const DVec3& origin, const DVec3& dir,
                      double maxDistance, CastResult& out) {
-    const ShapeSpec& sp = *s.spec;
+    const ShapeDesc& sp = *s.desc;
     DVec3 o = ToLocal(s, origin);
     DVec3 d = glm::transpose(s.rotation) * dir;
     double t = 0;
@@ -278,7 +278,7 @@ bool ShapeTests::Ray(const PlacedShape& s, const DVec3& origin, const DVec3& dir
 bool ShapeTests::SphereCast(const PlacedShape& s, const DVec3& origin, double radius,
                             const DVec3& dir, double maxDistance, CastResult& out) {
     if (radius <= 0) return Ray(s, origin, dir, maxDistance, out);
-    const ShapeSpec& sp = *s.spec;
+    const ShapeDesc& sp = *s.desc;
     DVec3 o = ToLocal(s, origin);
     DVec3 d = glm::transpose(s.rotation) * dir;
     double t = 0;
@@ -385,7 +385,7 @@ bool ShapeTests::SphereCast(const PlacedShape& s, const DVec3& origin, double ra
 }
 
 bool ShapeTests::OverlapsSphere(const PlacedShape& s, const DVec3& center, double radius) {
-    const ShapeSpec& sp = *s.spec;
+    const ShapeDesc& sp = *s.desc;
     DVec3 c = ToLocal(s, center);
     switch (sp.kind) {
         case ShapeKind::Box: {
@@ -409,7 +409,7 @@ bool ShapeTests::OverlapsSphere(const PlacedShape& s, const DVec3& center, doubl
 
 bool ShapeTests::OverlapsBox(const PlacedShape& s, const DVec3& center, const DVec3& half,
                              const DMat3& rotation) {
-    const ShapeSpec& sp = *s.spec;
+    const ShapeDesc& sp = *s.desc;
     DMat3 rt = glm::transpose(s.rotation);
     DVec3 c = rt * (center - s.position);
     DMat3 r = rt * rotation;  // the query box's axes in the solid's frame

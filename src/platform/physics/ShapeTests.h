@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 class btConvexShape;
 
@@ -28,7 +28,7 @@ struct HullPlanes {
 
 // A solid placed in the world.
 struct PlacedShape {
-    const ShapeSpec* spec = nullptr;
+    const ShapeDesc* desc = nullptr;
     DVec3 position{0};
     DMat3 rotation{1};                      // columns: the frame's axes in world space
     const HullPlanes* hull = nullptr;       // for hulls

@@ -19,12 +19,12 @@ void SphereCollider::SetRadius(float r) {
     ShapeChanged();
 }
 
-ShapeSpec SphereCollider::BuildShape(const Vec3& lossyScale) const {
+ShapeDesc SphereCollider::BuildShape(const Vec3& lossyScale) const {
     Vec3 s = glm::abs(lossyScale);
-    ShapeSpec spec;
-    spec.kind = ShapeKind::Sphere;
-    spec.radius = std::abs(radius_) * std::max({s.x, s.y, s.z});
-    return spec;
+    ShapeDesc desc;
+    desc.kind = ShapeKind::Sphere;
+    desc.radius = std::abs(radius_) * std::max({s.x, s.y, s.z});
+    return desc;
 }
 
 }  // namespace platform

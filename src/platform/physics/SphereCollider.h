@@ -13,7 +13,7 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float r);
 
-    ShapeSpec BuildShape(const Vec3& lossyScale) const override;
+    ShapeDesc BuildShape(const Vec3& lossyScale) const override;
     Vec3 FrameCenter() const override { return center_; }
 
     static void Fields(FieldTable<SphereCollider>& t) {

@@ -109,8 +109,8 @@ void main() {
         float s = (uShadows == 1 && ndl > 0.0) ? shadowAt(vWorld, n) : 1.0;
         s = mix(1.0, s, uShadowStrength);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * uGloss;
-        light += uSunColor * s * (albedo * ndl + spec * ndl);
+        float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * uGloss;
+        light += uSunColor * s * (albedo * ndl + specular * ndl);
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
@@ -121,8 +121,8 @@ void main() {
         float att = window * window / (1.0 + 25.0 * x * x);
         float ndl = max(dot(n, l), 0.0);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * uGloss;
-        light += uPointColor[i] * att * (albedo * ndl + spec * ndl);
+        float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * uGloss;
+        light += uPointColor[i] * att * (albedo * ndl + specular * ndl);
     }
     light += uEmission;
     vec3 c = pow(aces(light * uExposure), vec3(1.0 / 2.2));

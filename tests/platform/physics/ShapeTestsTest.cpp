@@ -15,16 +15,16 @@ using namespace platform;
 
 namespace {
 
-ShapeSpec BoxSpec(Vec3 half) {
-    ShapeSpec s;
+ShapeDesc BoxSpec(Vec3 half) {
+    ShapeDesc s;
     s.kind = ShapeKind::Box;
     s.halfExtents = half;
     return s;
 }
 
-PlacedShape Place(const ShapeSpec& s, DVec3 pos, DMat3 rot = DMat3(1)) {
+PlacedShape Place(const ShapeDesc& s, DVec3 pos, DMat3 rot = DMat3(1)) {
     PlacedShape p;
-    p.spec = &s;
+    p.desc = &s;
     p.position = pos;
     p.rotation = rot;
     return p;
@@ -49,11 +49,11 @@ DVec3 RandomUnit(std::mt19937& rng) {
 }  // namespace
 
 TEST(ShapeTests, RaysAgainstEachSolid) {
-    ShapeSpec box = BoxSpec(Vec3(1, 2, 3));
-    ShapeSpec sphere;
+    ShapeDesc box = BoxSpec(Vec3(1, 2, 3));
+    ShapeDesc sphere;
     sphere.kind = ShapeKind::Sphere;
     sphere.radius = 2;
-    ShapeSpec capsule;
+    ShapeDesc capsule;
     capsule.kind = ShapeKind::Capsule;
     capsule.radius = 0.5f;
     capsule.halfHeight = 1;
@@ -61,7 +61,7 @@ TEST(ShapeTests, RaysAgainstEachSolid) {
     DMat3 turned = Rot(0, 0, 90);  // x -> y
     struct Case {
         const char* name;
-        const ShapeSpec* spec;
+        const ShapeDesc* desc;
         DMat3 rot;
         DVec3 origin, dir;
         bool hit;
@@ -92,7 +92,7 @@ TEST(ShapeTests, RaysAgainstEachSolid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CastResult r;
-        bool got = ShapeTests::Ray(Place(*c.spec, DVec3(0), c.rot), c.origin, c.dir, 100, r);
+        bool got = ShapeTests::Ray(Place(*c.desc, DVec3(0), c.rot), c.origin, c.dir, 100, r);
         ASSERT_EQ(got, c.hit);
         if (!got) continue;
         EXPECT_NEAR(r.distance, c.t, 1e-9);
@@ -104,7 +104,7 @@ TEST(ShapeTests, RaysAgainstEachSolid) {
 TEST(ShapeTests, FarRaysLandOnTheSurface) {
     // A small cube a million units away in every direction still gets an
     // exact hit point: the cast is worked out in its own frame.
-    ShapeSpec cube = BoxSpec(Vec3(0.05f));
+    ShapeDesc cube = BoxSpec(Vec3(0.05f));
     PlacedShape p = Place(cube, DVec3(3, -2, 7));
     std::mt19937 rng(7);
     for (int i = 0; i < 100; ++i) {
@@ -126,7 +126,7 @@ TEST(ShapeTests, HullOfACubeBehavesAsTheCube) {
     HullPlanes hull = ShapeTests::BuildHull(pts);
     ASSERT_TRUE(hull.solid());
     EXPECT_EQ(hull.normals.size(), 6u);
-    ShapeSpec hs;
+    ShapeDesc hs;
     hs.kind = ShapeKind::Hull;
     hs.points = pts;
     btConvexHullShape bt;
@@ -134,7 +134,7 @@ TEST(ShapeTests, HullOfACubeBehavesAsTheCube) {
         bt.addPoint(btVector3(v.x, v.y, v.z), false);
     bt.recalcLocalAabb();
     bt.setMargin(0.0001f);
-    ShapeSpec bs = BoxSpec(Vec3(1, 2, 0.5f));
+    ShapeDesc bs = BoxSpec(Vec3(1, 2, 0.5f));
     DMat3 rot = Rot(10, 20, 30);
     PlacedShape hp = Place(hs, DVec3(1, 1, 1), rot);
     hp.hull = &hull;
@@ -173,14 +173,14 @@ TEST(ShapeTests, FlatOrTooFewPointsMakeNoSolid) {
 TEST(ShapeTests, SphereSweepsStopAtFirstTouch) {
     // Property: at the reported distance the sphere just touches the solid,
     // and a little earlier it was clear of it.
-    ShapeSpec box = BoxSpec(Vec3(1, 0.5f, 0.25f));
+    ShapeDesc box = BoxSpec(Vec3(1, 0.5f, 0.25f));
     DMat3 rot = Rot(30, 40, 50);
     PlacedShape bp = Place(box, DVec3(0.5, -1, 2), rot);
     std::vector<Vec3> pts;
     for (int i = 0; i < 8; ++i)
         pts.push_back(Vec3((i & 1) ? 1 : -1, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.25f : -0.25f));
     HullPlanes hull = ShapeTests::BuildHull(pts);
-    ShapeSpec hs;
+    ShapeDesc hs;
     hs.kind = ShapeKind::Hull;
     hs.points = pts;
     btConvexHullShape bt;
@@ -189,7 +189,7 @@ TEST(ShapeTests, SphereSweepsStopAtFirstTouch) {
     bt.recalcLocalAabb();
     bt.setMargin(0.0001f);
     PlacedShape hp = bp;
-    hp.spec = &hs;
+    hp.desc = &hs;
     hp.hull = &hull;
     hp.convex = &bt;
     auto gap = [&](const DVec3& c) {
@@ -236,7 +236,7 @@ TEST(ShapeTests, BoxOverlapsBoxAsGjkSaysWhereClear) {
         DMat3 ra = Rot(360 * u(rng), 360 * u(rng), 360 * u(rng));
         DMat3 rb = Rot(360 * u(rng), 360 * u(rng), 360 * u(rng));
         DVec3 pa(0), pb = RandomUnit(rng) * (0.5 + 2.5 * u(rng));
-        ShapeSpec a = BoxSpec(Vec3(ha));
+        ShapeDesc a = BoxSpec(Vec3(ha));
         PlacedShape ap = Place(a, pa, ra);
 
         btBoxShape ba(btVector3(btScalar(a.halfExtents.x), btScalar(a.halfExtents.y),

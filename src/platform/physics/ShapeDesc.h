@@ -11,7 +11,7 @@ namespace platform {
 
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Hull };
 
-struct ShapeSpec {
+struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     Vec3 halfExtents{0.5f};    // box
     float radius = 0.5f;       // sphere, capsule
@@ -23,7 +23,7 @@ struct ShapeSpec {
     Vec3 LocalExtents() const;
     // Mass-free volume, for sharing a body's mass among its colliders.
     float Volume() const;
-    bool SameAs(const ShapeSpec& o) const;
+    bool SameAs(const ShapeDesc& o) const;
 };
 
 }  // namespace platform

@@ -1,11 +1,11 @@
-#include "platform/physics/ShapeSpec.h"
+#include "platform/physics/ShapeDesc.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-Vec3 ShapeSpec::LocalExtents() const {
+Vec3 ShapeDesc::LocalExtents() const {
     switch (kind) {
         case ShapeKind::Box:
             return halfExtents;
@@ -26,7 +26,7 @@ Vec3 ShapeSpec::LocalExtents() const {
     return Vec3(0);
 }
 
-float ShapeSpec::Volume() const {
+float ShapeDesc::Volume() const {
     constexpr float kPi = 3.14159265358979f;
     switch (kind) {
         case ShapeKind::Box:
@@ -51,7 +51,7 @@ float ShapeSpec::Volume() const {
     return 0;
 }
 
-bool ShapeSpec::SameAs(const ShapeSpec& o) const {
+bool ShapeDesc::SameAs(const ShapeDesc& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
         case ShapeKind::Box:
