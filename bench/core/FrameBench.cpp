@@ -7,6 +7,7 @@
 // the mean; the targets are a median of 0.3 ms for the idle components and
 // 0.2 ms for the tweens.
 #include <benchmark/benchmark.h>
+#include "BenchSamples.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,37 +23,14 @@ using namespace platform;
 
 class EmptyUpdate : public Component {
     BREAKIN_COMPONENT(EmptyUpdate)
-  public:
+public:
     void Update() override { benchmark::ClobberMemory(); }
 };
 
 class NoCallbacks : public Component {
     BREAKIN_COMPONENT(NoCallbacks)
-  public:
+public:
     int value = 0;
-};
-
-// Times single iterations so the median is of one frame, not of a batch.
-class Samples {
-  public:
-    explicit Samples(benchmark::State& state) : state_(state) { ns_.reserve(1 << 16); }
-    ~Samples() {
-        if (ns_.empty()) return;
-        std::sort(ns_.begin(), ns_.end());
-        state_.counters["median_us"] = ns_[ns_.size() / 2] / 1000.0;
-        state_.counters["p99_us"] = ns_[std::min(ns_.size() - 1, ns_.size() * 99 / 100)] / 1000.0;
-    }
-    void Start() { t0_ = std::chrono::steady_clock::now(); }
-    void Stop() {
-        ns_.push_back(
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0_)
-                .count());
-    }
-
-  private:
-    benchmark::State& state_;
-    std::vector<double> ns_;
-    std::chrono::steady_clock::time_point t0_;
 };
 
 std::unique_ptr<Engine> MakeEngine() {

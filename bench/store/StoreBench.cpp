@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include "BenchSamples.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 using platform::KeyValueStore;
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string tmpl = (fs::temp_directory_path() / "breakin-store-bench-XXXXXX").string();
         if (mkdtemp(tmpl.data())) dir_ = tmpl;
@@ -33,31 +34,8 @@ class TempFolder {
     bool Ok() const { return !dir_.empty(); }
     std::string File(const char* name) const { return (dir_ / name).string(); }
 
-  private:
+private:
     fs::path dir_;
-};
-
-// Times single iterations so the median is of one frame, not of a batch.
-class Samples {
-  public:
-    explicit Samples(benchmark::State& state) : state_(state) { ns_.reserve(1 << 16); }
-    ~Samples() {
-        if (ns_.empty()) return;
-        std::sort(ns_.begin(), ns_.end());
-        state_.counters["median_us"] = ns_[ns_.size() / 2] / 1000.0;
-        state_.counters["p99_us"] = ns_[std::min(ns_.size() - 1, ns_.size() * 99 / 100)] / 1000.0;
-    }
-    void Start() { t0_ = std::chrono::steady_clock::now(); }
-    void Stop() {
-        ns_.push_back(
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0_)
-                .count());
-    }
-
-  private:
-    benchmark::State& state_;
-    std::vector<double> ns_;
-    std::chrono::steady_clock::time_point t0_;
 };
 
 // A store the size of a seasoned player's record.

@@ -18,7 +18,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/GraphicsSession.h"
 #include "platform/sequence/Sequence.h"

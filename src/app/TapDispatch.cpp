@@ -2,7 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

@@ -556,6 +556,8 @@ struct PhysicsWorld::Impl {
     void ForEachCandidateOnRay(const DVec3& o, const DVec3& d, double maxT, double pad, F&& f);
     template <class F>
     void ForEachCandidateInBox(const Vec3& mn, const Vec3& mx, F&& f);
+    template <class F>
+    void VisitCandidate(const btBroadphaseProxy* p, F& f);
 };
 
 void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
@@ -1495,6 +1497,23 @@ bool PhysicsWorld::Impl::Placed(const ColliderRec& r, const btTransform& pose,
     return true;
 }
 
+// One broadphase entry: a static or kinematic collider, or every part of a
+// compound body with its world placement.
+template <class F>
+void PhysicsWorld::Impl::VisitCandidate(const btBroadphaseProxy* p, F& f) {
+    auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+    const Proxy* px = ProxyOf(obj);
+    if (!px) return;
+    if (px->kind == Proxy::kCollider) {
+        f(Rec(px->slot), obj->getWorldTransform());
+        return;
+    }
+    const BodyRec& b = Body(px->slot);
+    const btTransform& bw = b.body->getWorldTransform();
+    for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+        f(Rec(b.compoundSlots[static_cast<size_t>(i)]), bw * b.compound->getChildTransform(i));
+}
+
 template <class F>
 void PhysicsWorld::Impl::ForEachCandidateOnRay(const DVec3& o, const DVec3& d, double maxT,
                                                double pad, F&& f) {
@@ -1519,18 +1538,7 @@ void PhysicsWorld::Impl::ForEachCandidateOnRay(const DVec3& o, const DVec3& d, d
         Impl* w;
         F* f;
         bool process(const btBroadphaseProxy* p) override {
-            auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-            const Proxy* px = ProxyOf(obj);
-            if (!px) return true;
-            if (px->kind == Proxy::kCollider) {
-                (*f)(w->Rec(px->slot), obj->getWorldTransform());
-                return true;
-            }
-            const BodyRec& b = w->Body(px->slot);
-            const btTransform& bw = b.body->getWorldTransform();
-            for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
-                (*f)(w->Rec(b.compoundSlots[static_cast<size_t>(i)]),
-                     bw * b.compound->getChildTransform(i));
+            w->VisitCandidate(p, *f);
             return true;
         }
     } cb;
@@ -1557,18 +1565,7 @@ void PhysicsWorld::Impl::ForEachCandidateInBox(const Vec3& mn, const Vec3& mx, F
         Impl* w;
         F* f;
         bool process(const btBroadphaseProxy* p) override {
-            auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-            const Proxy* px = ProxyOf(obj);
-            if (!px) return true;
-            if (px->kind == Proxy::kCollider) {
-                (*f)(w->Rec(px->slot), obj->getWorldTransform());
-                return true;
-            }
-            const BodyRec& b = w->Body(px->slot);
-            const btTransform& bw = b.body->getWorldTransform();
-            for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
-                (*f)(w->Rec(b.compoundSlots[static_cast<size_t>(i)]),
-                     bw * b.compound->getChildTransform(i));
+            w->VisitCandidate(p, *f);
             return true;
         }
     } cb;

@@ -3,6 +3,7 @@
 // collider is destroyed, so a hit may be kept across frames.
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
 
 namespace platform {
 
