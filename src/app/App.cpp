@@ -103,11 +103,9 @@ int Run(Options o) {
         fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window", seed));
 
     Common::GameManager::CreateAtStartup();
-    engine.RegisterScene("start-up", [] {
-        CreateObject("Loading")->AddComponent<Loading>();
-        BuildStartupBackdrop();
-    });
-    engine.RegisterScene("Game", [] { BuildGameScene(); });
+    GameContent content(AssetDir());
+    if (std::string error; !content.LoadMaterials(error)) Log::Error(error);
+    content.RegisterScenes(engine);
     engine.LoadSceneNow("start-up");
 
     std::vector<double> frameMs;

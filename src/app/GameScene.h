@@ -1,10 +1,41 @@
 #pragma once
-// Scene assembly in code: the start-up scene's backdrop and the scene "Game".
+// The two scenes of the program, read from files under the asset folder:
+// "start-up" (scenes/start-up.json) and "Game" (scenes/Game.json with the
+// level catalogue, plus the tool holder, which is built in code).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
+
 namespace app {
 
-// Camera, light and the title card shown while the start-up scene loads.
-void BuildStartupBackdrop();
-// The room the levels play in: camera, lights, floor and walls.
-void BuildGameScene();
+// The asset folder: $BREAKIN_ASSETS when set, else the one the program was
+// built from.
+std::string AssetDir();
+
+class GameContent {
+public:
+    explicit GameContent(std::string assetDir);
+
+    // Registers the named materials; false with a one-line message.
+    bool LoadMaterials(std::string& error);
+    // Registers the scenes "start-up" and "Game" with the engine; this
+    // object must outlive them.
+    void RegisterScenes(platform::Engine& engine);
+
+    // Level files in play order (from levels/catalogue.json); false with a
+    // one-line message when the catalogue cannot be read.
+    bool ReadCatalogue(std::vector<std::string>& files, std::string& error) const;
+
+    platform::SceneLoader& loader() { return loader_; }
+
+private:
+    void BuildGame();
+
+    std::string assetDir_;
+    platform::SceneLoader loader_;
+};
 
 }  // namespace app

@@ -35,7 +35,8 @@ public:
     float shadowStrength = 0.8f;
 
     static void Fields(FieldTable<Light>& t) {
-        t.Add("type", &Light::type);
+        // "type" names the component in scene files, so the kind goes by another key.
+        t.Add("lightType", &Light::type);
         t.Add("color", &Light::color);
         t.Add("intensity", &Light::intensity);
         t.Add("range", &Light::range);

@@ -1,0 +1,121 @@
+#include "content/ShapeMesh.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+#include "content/Shapes.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshFilter.h"
+
+BREAKIN_REGISTER_COMPONENT(Content::ShapeMesh)
+
+namespace Content {
+
+void ShapeMesh::Fields(platform::FieldTable<ShapeMesh>& t) {
+    t.Add("shape", &ShapeMesh::shape)
+        .Add("size", &ShapeMesh::size)
+        .Add("bevel", &ShapeMesh::bevel)
+        .Add("border", &ShapeMesh::border)
+        .Add("bars", &ShapeMesh::bars)
+        .Add("barThickness", &ShapeMesh::barThickness)
+        .Add("window", &ShapeMesh::window)
+        .Add("holes", &ShapeMesh::holes)
+        .Add("holeCentres", &ShapeMesh::holeCentres)
+        .Add("holeRadius", &ShapeMesh::holeRadius)
+        .Add("segments", &ShapeMesh::segments)
+        .Add("spokes", &ShapeMesh::spokes)
+        .Add("rim", &ShapeMesh::rim)
+        .Add("hub", &ShapeMesh::hub)
+        .Add("taper", &ShapeMesh::taper)
+        .Add("facets", &ShapeMesh::facets);
+}
+
+namespace {
+
+float Or(float v, float fallback) {
+    return v > 0 ? v : fallback;
+}
+
+// Every parameter that changes the mesh, so equal shapes share one mesh.
+std::string Key(const ShapeMesh& s) {
+    std::string key = fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}",
+                                  static_cast<int>(s.shape), s.size.x, s.size.y, s.size.z, s.bevel,
+                                  s.border, s.bars.x, s.bars.y, s.barThickness, s.window.x,
+                                  s.window.y, s.window.width, s.window.height, s.holes.x, s.holes.y,
+                                  s.holeRadius, s.segments, s.spokes, s.rim, s.hub, s.taper);
+    key += fmt::format(" {}", s.facets);
+    for (const platform::Vec2& c : s.holeCentres)
+        key += fmt::format(" ({},{})", c.x, c.y);
+    return key;
+}
+
+platform::MeshPtr Generate(const ShapeMesh& s) {
+    const platform::Vec3& z = s.size;
+    switch (s.shape) {
+        case ShapeKind::Slab:
+            return Shapes::Slab(z.x, z.y, z.z, s.bevel);
+        case ShapeKind::Frame:
+            return Shapes::Frame(z.x, z.y, s.border, z.z);
+        case ShapeKind::Grille: {
+            GrilleShape g;
+            g.width = z.x;
+            g.height = z.y;
+            g.depth = z.z;
+            g.verticalBars = s.bars.x;
+            g.horizontalBars = s.bars.y;
+            g.barThickness = s.barThickness;
+            g.border = s.border;
+            return Shapes::Grille(g);
+        }
+        case ShapeKind::DoorWithWindow:
+            return Shapes::DoorWithWindow(z.x, z.y, z.z, s.window);
+        case ShapeKind::VaultDoor: {
+            VaultDoorShape v;
+            v.radius = z.x / 2;
+            v.depth = z.z;
+            v.segments = s.segments;
+            v.rimWidth = s.rim;
+            v.hubRadius = s.hub;
+            v.spokes = s.spokes;
+            return Shapes::VaultDoor(v);
+        }
+        case ShapeKind::BoltPanel:
+            return Shapes::BoltPanel(z.x, z.y, z.z, s.holes.x, s.holes.y, s.holeRadius);
+        case ShapeKind::PanelWithHoles:
+            return Shapes::PanelWithHoles(z.x, z.y, z.z, s.holeCentres, s.holeRadius);
+        case ShapeKind::CashStack:
+            return Shapes::CashStack(Or(z.x, 0.66f), Or(z.y, 0.3f), Or(z.z, 0.12f));
+        case ShapeKind::GoldBar:
+            return Shapes::GoldBar(Or(z.x, 0.5f), Or(z.y, 0.22f), Or(z.z, 0.12f), s.taper);
+        case ShapeKind::Gem:
+            return Shapes::Gem(Or(z.x, 0.15f), Or(z.y, 0.2f), s.facets);
+        case ShapeKind::JewelleryBox:
+            return Shapes::JewelleryBox(Or(z.x, 0.4f), Or(z.y, 0.3f), Or(z.z, 0.25f));
+        case ShapeKind::Statue:
+            return Shapes::Statue(Or(z.y, 1.f));
+    }
+    return Shapes::Slab(1, 1, 0.1f);
+}
+
+}  // namespace
+
+platform::MeshPtr ShapeMesh::Make() const {
+    // Meshes live as long as the program: levels come and go, their shapes
+    // repeat, and a mesh is small next to the cubes made from it.
+    static std::map<std::string, platform::MeshPtr> cache;
+    const std::string key = Key(*this);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    platform::MeshPtr mesh = Generate(*this);
+    cache.emplace(key, mesh);
+    return mesh;
+}
+
+void ShapeMesh::Awake() {
+    auto* filter = gameObject().GetComponent<platform::MeshFilter>();
+    if (!filter) filter = gameObject().AddComponent<platform::MeshFilter>();
+    filter->SetSharedMesh(Make());
+}
+
+}  // namespace Content
