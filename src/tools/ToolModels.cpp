@@ -69,6 +69,9 @@ MaterialPtr Glow(const std::string& name) {
     return m;
 }
 
+// A head's lifted pose (pressed is the origin).
+constexpr Vec3 kLifted(0, 0, -1);
+
 GameObject* Node(const std::string& name, GameObject* parent, Vec3 pos = Vec3(0),
                  Vec3 euler = Vec3(0)) {
     GameObject* g = E().CreateDetached(name, parent ? &parent->transform() : nullptr);
@@ -145,7 +148,9 @@ GrinderTool* Grinder(GameObject* group, int index, const GrinderLook& look,
     MaterialPtr disc = Lit(n + "/Disc", look.disc, 0.8f);
     MaterialPtr mark = Lit(n + "/Mark", look.mark, 0.3f);
 
-    GameObject* head = Node("GrinderSkin" + std::to_string(index), group);
+    // Heads start lifted off the surface: pressed is the pose of a drag, and a
+    // head resting on a wall at level start would grind it untouched.
+    GameObject* head = Node("GrinderSkin" + std::to_string(index), group, kLifted);
     auto* tool = head->AddComponent<GrinderTool>();
     tool->InitRotation = Vec3(-15, 0, 12);
     tool->GrindingRotation = Vec3(0);
@@ -198,7 +203,9 @@ LaserTool* Laser(GameObject* group, int index, const LaserLook& look, const Mate
     const Color beamGlow(look.beam.r * 0.8f, look.beam.g * 0.8f, look.beam.b * 0.8f);
     MaterialPtr lens = Lit(n + "/Lens", look.beam, 0.9f, beamGlow);
 
-    GameObject* head = Node("LaserSkin" + std::to_string(index), group);
+    // Heads start lifted off the surface: pressed is the pose of a drag, and a
+    // head resting on a wall at level start would grind it untouched.
+    GameObject* head = Node("LaserSkin" + std::to_string(index), group, kLifted);
     auto* tool = head->AddComponent<LaserTool>();
     // Tilted about its tip, so the viewer sees the beam run down to the
     // surface instead of end-on.
@@ -345,7 +352,9 @@ CuttersTool* Cutters(GameObject* group, int index, const CuttersLook& look,
     MaterialPtr arm = Lit(n + "/Arm", look.arm, 0.7f);
     MaterialPtr blade = Lit(n + "/Blade", look.blade, 0.9f);
 
-    GameObject* head = Node("CuttersSkin" + std::to_string(index), group);
+    // Heads start lifted off the surface: pressed is the pose of a drag, and a
+    // head resting on a wall at level start would grind it untouched.
+    GameObject* head = Node("CuttersSkin" + std::to_string(index), group, kLifted);
     auto* tool = head->AddComponent<CuttersTool>();
     tool->MyDestructionType = DestructibleType::Wire;
     tool->InitRotation = Vec3(-20, 0, 0);

@@ -88,14 +88,13 @@ INSTANTIATE_TEST_SUITE_P(ToolHeads, ContactDamage,
                                            DamageCase{"LaserFirstLevel", Tools::Laser, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ToolHeadsTest, GrinderRestingWithoutADragGrindsUntilItHasLiftedOff) {
+TEST_F(ToolHeadsTest, GrinderPlacedOnAWallWithoutADragNeverTouchesIt) {
+    // Heads start lifted: a stage that puts the holder on its wall must not
+    // see the wall ground before the player drags.
     Voxelizer* grid = PressedOnGrid(Tools::Grinder, 100);
     rig.control->isToolMoving = false;  // released from the start
-    Seconds(settings->TimeToolsStop);
-    const float afterLift = Health(grid, {1, 1});
-    EXPECT_LT(afterLift, 100.f);  // contact alone counts
-    Seconds(1);
-    EXPECT_FLOAT_EQ(Health(grid, {1, 1}), afterLift);
+    Seconds(1 + settings->TimeToolsStop);
+    EXPECT_FLOAT_EQ(Health(grid, {1, 1}), 100.f);
     auto* head = rig.switcher->tools[0].items[0]->GetComponent<Gameplay::Tools::GrinderTool>();
     EXPECT_LT(head->transform().localPosition().z, -0.9f);
 }
@@ -180,7 +179,7 @@ TEST_F(ToolHeadsTest, GrinderWearsAConnectorDownOverItsHealth) {
     Seconds(0.3f);
     EXPECT_TRUE(bolt->activeSelf());
     EXPECT_LT(connector->health, 1.f);
-    Seconds(0.4f);
+    Seconds(0.6f);  // the head first comes down from its lifted pose
     EXPECT_FALSE(bolt->activeSelf());
 }
 
