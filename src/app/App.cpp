@@ -32,13 +32,15 @@ using namespace platform;
 
 namespace {
 
-// Frame-time percentiles for --profile (CPU time of a frame, milliseconds).
+// Frame-time percentiles for --profile (main-thread CPU time of a frame
+// without the swap, milliseconds).
 void PrintProfile(std::vector<double>& ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * ms.size()))]; };
-    std::printf("frame time over %zu frames: p50 %.3f ms  p90 %.3f ms  p99 %.3f ms  max %.3f ms\n",
-                ms.size(), pct(0.5), pct(0.9), pct(0.99), ms.back());
+    std::printf(
+        "frame CPU time over %zu frames: p50 %.3f ms  p90 %.3f ms  p99 %.3f ms  max %.3f ms\n",
+        ms.size(), pct(0.5), pct(0.9), pct(0.99), ms.back());
 }
 
 std::string EnsureFolder(const std::string& dir) {
@@ -112,12 +114,14 @@ int Run(Options o) {
     const double limit = o.seconds ? *o.seconds : -1;
     while (!engine.quitRequested()) {
         if (limit >= 0 && engine.clock().RealSeconds() >= limit) break;
-        auto t0 = std::chrono::steady_clock::now();
+        // The main thread's CPU time for update, physics and drawing
+        // submission; the swap and frame pacing are left out.
+        const double cpu0 = o.profile ? Window::ThreadCpuMs() : 0;
         engine.Frame();
-        if (o.profile)
-            frameMs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count());
+        if (o.profile) {
+            const double present = gfx->window() ? gfx->window()->lastPresentCpuMs() : 0;
+            frameMs.push_back(Window::ThreadCpuMs() - cpu0 - present);
+        }
     }
 
     int code = 0;

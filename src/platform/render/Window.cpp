@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -171,7 +172,19 @@ void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
+double Window::ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void Window::Present() {
+    const double t0 = ThreadCpuMs();
+    PresentAndPace();
+    lastPresentCpuMs_ = ThreadCpuMs() - t0;
+}
+
+void Window::PresentAndPace() {
     SDL_GL_SwapWindow(window_);
     const int fps = Time::targetFrameRate();
     if (fps <= 0) return;

@@ -57,10 +57,16 @@ public:
     // Shows the frame and waits out the rest of the frame period when the
     // target frame rate asks for one that vsync does not give.
     void Present();
+    // CPU time the calling thread spent in the last Present (the swap and
+    // any pacing spin), so frame profiles can leave it out.
+    double lastPresentCpuMs() const { return lastPresentCpuMs_; }
+    // CPU time of the calling thread so far, in milliseconds.
+    static double ThreadCpuMs();
 
     SDL_Window* sdl() const { return window_; }
 
 private:
+    void PresentAndPace();
     Window() = default;
     void HandleEvent(const SDL_Event& e);
     void UpdateSize();
@@ -71,6 +77,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = true;
     bool vsyncWorks_ = false;
+    double lastPresentCpuMs_ = 0;
     int refreshRate_ = 0;
     int drawableW_ = 0, drawableH_ = 0;
     int sleepState_ = -1;  // last screen-saver switch applied
