@@ -2,20 +2,28 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/GameScene.h"
+#include "app/Replay.h"
 #include "app/TapDispatch.h"
+#include "cutting/Voxelizer.h"
 #include "foundation/AppPaths.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -50,9 +58,110 @@ std::string EnsureFolder(const std::string& dir) {
     return dir;
 }
 
+// Region passes of the breakable grids run on a worker, and a pass may end
+// before or after the frame's Update reads its results, depending on the
+// machine. Autoplay, recordings and replays need the same results in the
+// same frame every time, so there every pass is held on the worker until the
+// frame's end, then let go and waited for: a pass asked for in frame N always
+// lands in frame N + 1. The worker stays the one that labels the regions.
+class RegionPassGate {
+public:
+    void Install(Engine& engine) {
+        installed_ = true;
+        Close();
+        Gameplay::CuttingSystem::Voxelizer::SetRegionPassHook([this] { Hold(); });
+        engine.AddHook(Phase::EndOfFrame, [this] { FinishFrame(); });
+    }
+    // For good: nothing may wait on the gate once the loop is over.
+    void Uninstall() {
+        if (!installed_) return;
+        installed_ = false;
+        Gameplay::CuttingSystem::Voxelizer::SetRegionPassHook(nullptr);
+        Open();
+        Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
+    }
+    ~RegionPassGate() { Uninstall(); }
+
+private:
+    void Hold() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return open_; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    void Close() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void FinishFrame() {
+        if (!installed_) return;
+        Open();
+        Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
+        Close();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool open_ = true;
+    bool installed_ = false;
+};
+
+// A fresh folder for a run that must not touch the player's save.
+std::string MakeTemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "breakin-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// Game seconds a level may take before the run counts it as not won.
+constexpr double kLevelSeconds = 300;
+
 }  // namespace
 
 int Run(Options o) {
+    // A replay brings its own set-up; a bad file stops here.
+    ReplayFile replay;
+    const bool replaying = !o.replay.empty();
+    if (replaying) {
+        std::string error;
+        if (!replay.Load(o.replay, error)) {
+            std::fprintf(stderr, "breakin: cannot replay %s\n", error.c_str());
+            return 2;
+        }
+        o.seed = replay.seed;
+        o.autoplay = false;
+        o.firstLevel = replay.firstLevel;
+        o.lastLevel = replay.lastLevel;
+    }
+    const bool recording = !o.record.empty();
+    // Runs that must come out the same every time: fixed frame time, a
+    // scripted or recorded input and the region-pass gate.
+    const bool deterministic = o.autoplay || recording || replaying;
+    std::string temporaryDir;
+    if (deterministic && o.dataDir.empty()) {
+        temporaryDir = MakeTemporaryFolder();
+        if (temporaryDir.empty()) {
+            std::fprintf(stderr, "breakin: cannot make a temporary data folder\n");
+            return 2;
+        }
+        o.dataDir = temporaryDir;
+    }
+    // Whichever way the run ends, its temporary folder goes with it.
+    struct RemoveFolder {
+        const std::string& dir;
+        ~RemoveFolder() {
+            if (dir.empty()) return;
+            Log::CloseFile();
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } removeFolder{temporaryDir};
+
     // Folders, log and store first, so every later line reaches the log file.
     std::string dataDir = EnsureFolder(o.dataDir.empty() ? AppPaths::DefaultDataDir() : o.dataDir);
     AppPaths::SetDataDir(dataDir);
@@ -62,6 +171,8 @@ int Run(Options o) {
         Log::Error("Cannot write the log file " + dataDir + "/breakin.log; logging to stderr only");
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir + "/store.sqlite");
     KeyValueStore::SetCurrent(store.get());
+    // Set-up, not play: the catalogue starts at the first level asked for.
+    if (o.firstLevel > 0) store->SetInt("level_index", o.firstLevel - 1);
 
     uint64_t seed = o.seed ? *o.seed : static_cast<uint64_t>(std::time(nullptr));
     Random::Seed(seed);
@@ -83,23 +194,43 @@ int Run(Options o) {
     }
 
     EngineConfig config;
-    if (headless) config.fixedFrameDelta = 1.0 / 60;
-    Engine engine(nullptr, config);
+    if (headless || deterministic) config.fixedFrameDelta = 1.0 / 60;
+    std::unique_ptr<Clock> clock;
+    if (deterministic) {
+        // Install dates and day counts read the clock: a replay starts it
+        // where the recording did.
+        const double start = replaying ? replay.clockStart : SystemUtcNow();
+        const int64_t zone = replaying ? replay.zoneOffset : SystemZoneOffset(start);
+        replay.clockStart = start;
+        replay.zoneOffset = zone;
+        clock = std::make_unique<VirtualClock>(start, zone);
+    }
+    Engine engine(std::move(clock), config);
     Tween::Attach(engine);
     Sequences::Attach(engine);
     Physics::Attach(engine);
     std::shared_ptr<SdlInputSource> sdlInput;
-    if (!headless) {
+    std::shared_ptr<ScriptedInputSource> scripted;
+    if (o.autoplay || replaying) {
+        // The bot and the replay press through this, in a window too.
+        scripted = replaying ? std::make_shared<ScriptedInputSource>(replay.input)
+                             : std::make_shared<ScriptedInputSource>();
+        Input::SetSource(scripted);
+    } else if (!headless) {
         sdlInput = std::make_shared<SdlInputSource>();
         Input::SetSource(sdlInput);
         Window::SetEventHandler(
             [src = sdlInput.get()](const SDL_Event& e) { src->HandleEvent(e); });
     }
     Input::Attach(engine);
+    InputRecorder recorder;
+    if (recording) Input::SetRecorder(&recorder);
     ui::UI::Attach(engine);
     InstallTapDispatch(engine);
     gfx->Attach(engine);
     engine.AddHook(Phase::EndOfFrame, [&store] { store->EndFrame(); });
+    RegionPassGate gate;
+    if (deterministic) gate.Install(engine);
 
     Log::Info(
         fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window", seed));
@@ -108,12 +239,51 @@ int Run(Options o) {
     GameContent content(AssetDir());
     if (std::string error; !content.LoadMaterials(error)) Log::Error(error);
     content.RegisterScenes(engine);
+
+    // The levels a bot, a recording or a replay plays, checked against the
+    // catalogue before anything runs.
+    std::unique_ptr<RunWatcher> watcher;
+    std::unique_ptr<AutoplayBot> bot;
+    if (deterministic) {
+        std::vector<std::string> files;
+        std::string error;
+        if (!content.ReadCatalogue(files, error)) {
+            std::fprintf(stderr, "breakin: %s\n", error.c_str());
+            return 2;
+        }
+        const int count = static_cast<int>(files.size());
+        if (o.firstLevel == 0) {
+            o.firstLevel = 1;
+            o.lastLevel = count;
+        }
+        if (o.lastLevel > count || count == 0) {
+            std::fprintf(stderr, "breakin: --levels %d-%d: the catalogue has %d levels\n",
+                         o.firstLevel, o.lastLevel, count);
+            return 2;
+        }
+        watcher = std::make_unique<RunWatcher>(o.firstLevel, o.lastLevel, kLevelSeconds);
+        engine.AddHook(Phase::EndOfFrame, [&watcher] { watcher->Observe(); });
+        if (o.autoplay) {
+            bot = std::make_unique<AutoplayBot>(scripted, watcher.get());
+            engine.AddHook(Phase::EndOfFrame, [&bot] { bot->Think(); });
+        }
+        std::printf("%s\n", FormatRowHeader().c_str());
+        std::fflush(stdout);
+    }
     engine.LoadSceneNow("start-up");
 
     std::vector<double> frameMs;
     const double limit = o.seconds ? *o.seconds : -1;
+    // A bot or a replay that never gets anywhere still ends.
+    const double runLimit =
+        watcher ? (o.lastLevel - o.firstLevel + 1) * (kLevelSeconds + 30) + 60 : -1;
+    int frames = 0;
+    size_t printedRows = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
     while (!engine.quitRequested()) {
         if (limit >= 0 && engine.clock().RealSeconds() >= limit) break;
+        if (runLimit >= 0 && engine.clock().RealSeconds() >= runLimit) break;
+        if (replaying && frames >= replay.frames) break;
         // The main thread's CPU time for update, physics and drawing
         // submission; the swap and frame pacing are left out.
         const double cpu0 = o.profile ? Window::ThreadCpuMs() : 0;
@@ -122,9 +292,60 @@ int Run(Options o) {
             const double present = gfx->window() ? gfx->window()->lastPresentCpuMs() : 0;
             frameMs.push_back(Window::ThreadCpuMs() - cpu0 - present);
         }
+        ++frames;
+        if (watcher) {
+            for (; printedRows < watcher->rows().size(); ++printedRows)
+                std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
+            std::fflush(stdout);
+            if (watcher->finished() && (o.autoplay || replaying)) break;
+        }
     }
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    gate.Uninstall();
 
     int code = 0;
+    if (watcher) {
+        const auto& rows = watcher->rows();
+        std::printf("%s\n", FormatTotals(rows, engine.time().time, wallSeconds).c_str());
+        bool allWon = static_cast<int>(rows.size()) == o.lastLevel - o.firstLevel + 1;
+        for (const LevelRow& r : rows)
+            allWon = allWon && r.won();
+        if (o.autoplay || replaying) code = allWon ? 0 : 1;
+        if (replaying) {
+            // The bot's notes on why a level went nowhere are not part of
+            // the result: a replay has no bot to write them.
+            std::vector<std::string> now;
+            for (LevelRow r : rows) {
+                r.note.clear();
+                now.push_back(FormatRow(r));
+            }
+            const bool same = now == replay.rows && frames == replay.frames;
+            std::printf("replay: %s the recording (%d of %d frames)\n",
+                        same ? "matches" : "differs from", frames, replay.frames);
+            if (!same) code = 1;
+        }
+        if (recording) {
+            replay.seed = seed;
+            replay.firstLevel = o.firstLevel;
+            replay.lastLevel = o.lastLevel;
+            replay.autoplay = o.autoplay;
+            replay.frames = frames;
+            replay.rows.clear();
+            for (LevelRow r : rows) {
+                r.note.clear();
+                replay.rows.push_back(FormatRow(r));
+            }
+            replay.input = recorder.script();
+            if (std::string error; !replay.Save(o.record, error)) {
+                std::fprintf(stderr, "breakin: %s\n", error.c_str());
+                code = code ? code : 1;
+            } else {
+                std::printf("recorded %d frames to %s\n", frames, o.record.c_str());
+            }
+        }
+        std::fflush(stdout);
+    }
     if (!o.screenshot.empty()) {
         if (gfx->renderer().CaptureScreenshot(o.screenshot)) {
             Log::Info("Screenshot written to " + o.screenshot);
@@ -137,6 +358,8 @@ int Run(Options o) {
     engine.Shutdown();
     store->Flush();
     KeyValueStore::SetCurrent(nullptr);
+    Input::SetRecorder(nullptr);
+    Input::Reset();
     Log::CloseFile();
     return code;
 }

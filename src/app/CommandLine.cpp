@@ -22,11 +22,28 @@ bool ParseUnsigned(const std::string& s, unsigned long long& out) {
     return errno == 0 && end && *end == '\0';
 }
 
+// "A-B" or "A", 1 <= A <= B.
+bool ParseLevels(const std::string& s, int& first, int& last) {
+    const size_t dash = s.find('-');
+    unsigned long long a = 0, b = 0;
+    if (dash == std::string::npos) {
+        if (!ParseUnsigned(s, a)) return false;
+        b = a;
+    } else if (!ParseUnsigned(s.substr(0, dash), a) || !ParseUnsigned(s.substr(dash + 1), b)) {
+        return false;
+    }
+    if (a < 1 || b < a || b > 100000) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile] [--help]\n"
+           "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile]\n"
+           "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --seed N           seed the shared random generator\n"
@@ -34,6 +51,11 @@ std::string Usage() {
            "  --screenshot FILE  write the last frame to FILE (PNG) and exit\n"
            "  --safe-area ...    simulate a device safe area (pixels, or 'notch')\n"
            "  --profile          print frame-time percentiles at exit\n"
+           "  --autoplay         the bot plays (levels 1 on, or --levels); one row per level,\n"
+           "                     exit 0 only when every level was won\n"
+           "  --levels A-B       play levels A to B (without --autoplay: start at level A)\n"
+           "  --record FILE      write the run's input to FILE for --replay\n"
+           "  --replay FILE      play a recorded run back and print its rows\n"
            "  --help             show this text\n";
 }
 
@@ -83,10 +105,33 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return r;
         } else if (a == "--safe-area") {
             if (!value(o.safeArea)) return r;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v)) return r;
+            if (!ParseLevels(v, o.firstLevel, o.lastLevel)) {
+                r.error = "--levels needs A-B with 1 <= A <= B (or one level A), not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.record : o.replay;
+            if (!value(file)) return r;
+            if (file.empty()) {
+                r.error = a + " needs a file";
+                return r;
+            }
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        r.error = "--record and --replay cannot be used together";
+        return r;
+    }
+    if (!o.replay.empty() && (o.autoplay || o.firstLevel > 0)) {
+        r.error = "--replay takes the bot and the levels from its file";
+        return r;
     }
     return r;
 }

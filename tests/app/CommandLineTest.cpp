@@ -22,6 +22,20 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
         {{"--seed", "12abc"}, "--seed needs a whole number, not '12abc'"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--autoplay", "--levels", "1-30", "--record", "run.replay"}, ""},
+        {{"--levels", "4"}, ""},
+        {{"--replay", "run.replay", "--headless"}, ""},
+        {{"--levels", "5-3"}, "--levels needs A-B with 1 <= A <= B (or one level A), not '5-3'"},
+        {{"--levels", "x"}, "--levels needs A-B with 1 <= A <= B (or one level A), not 'x'"},
+        {{"--levels", "0-2"}, "--levels needs A-B with 1 <= A <= B (or one level A), not '0-2'"},
+        {{"--levels", "1-"}, "--levels needs A-B with 1 <= A <= B (or one level A), not '1-'"},
+        {{"--levels", "-3"}, "--levels needs A-B with 1 <= A <= B (or one level A), not '-3'"},
+        {{"--levels"}, "--levels needs a value"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay", ""}, "--replay needs a file"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+        {{"--replay", "b", "--autoplay"}, "--replay takes the bot and the levels from its file"},
+        {{"--replay", "b", "--levels", "2"}, "--replay takes the bot and the levels from its file"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -31,4 +45,14 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
     EXPECT_EQ(*r.options.seed, 42u);
+
+    r = ParseCommandLine({"--autoplay", "--levels", "3-12", "--record", "out.replay"});
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.firstLevel, 3);
+    EXPECT_EQ(r.options.lastLevel, 12);
+    EXPECT_EQ(r.options.record, "out.replay");
+    r = ParseCommandLine({"--levels", "7"});
+    EXPECT_FALSE(r.options.autoplay);
+    EXPECT_EQ(r.options.firstLevel, 7);
+    EXPECT_EQ(r.options.lastLevel, 7);
 }

@@ -1,0 +1,104 @@
+#pragma once
+// The autoplay bot and the result rows of a run of levels.
+//
+// The bot plays through the scripted input source exactly as a player
+// would: presses, holds, drags and taps at screen positions. It reads the
+// scene only to decide where to press (the current stage, its tool and
+// activator and what lies below it, the tool holder seen through the main
+// camera, the cubes still in a grid, the connectors, parts, wires and loot
+// still standing, the end-of-run button); it never calls game code to make
+// something happen. Input decided at the end of a frame reaches the game in
+// the next one.
+//
+// RunWatcher turns the level flow into one row per level (stages, tools,
+// game seconds, frames, result, money of the run). It is shared by autoplay
+// and replay, so a replay prints the same rows from the same frames. It also
+// owns the set-up between levels that is not play: after a level that was
+// not won it puts the next level in place (stored level index, scene
+// reload), at a frame fixed by the game's own state, so a replay does the
+// same in the same frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/input/ScriptedInputSource.h"
+
+namespace Gameplay::Game {
+class Level;
+}
+
+namespace app {
+
+struct LevelRow {
+    int level = 0;       // 1-based
+    int stages = 0;      // stages of the level
+    int stagesDone = 0;  // stages finished when the run ended
+    std::string tools;   // the stages' tools, in order of first use
+    double seconds = 0;  // game time from the level's start to its end
+    int frames = 0;
+    std::string result;  // "won", "ARRESTED" or "not won"
+    int money = 0;       // what the run's loot paid
+    std::string note;    // why it was not won, when known
+
+    bool won() const { return result == "won"; }
+};
+
+std::string FormatRowHeader();
+std::string FormatRow(const LevelRow& row);
+// Totals, with game seconds over wall seconds.
+std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds, double wallSeconds);
+
+class RunWatcher {
+public:
+    // Levels first..last (1-based, inclusive). levelSeconds: game time after
+    // which a level counts as not won.
+    RunWatcher(int first, int last, double levelSeconds);
+
+    // Once a frame, after the frame's work (an end-of-frame hook).
+    void Observe();
+
+    bool finished() const { return finished_; }
+    const std::vector<LevelRow>& rows() const { return rows_; }
+    int frames() const { return frame_; }
+    // Why the current level is not going anywhere, for the row (the bot
+    // says what it saw).
+    void SetNote(std::string note) { note_ = std::move(note); }
+
+private:
+    void Begin(Gameplay::Game::Level* level, int index);
+    void End(const std::string& result);
+
+    int first_, last_;
+    double levelSeconds_;
+    int frame_ = 0;
+    bool finished_ = false;
+
+    platform::Ref<Gameplay::Game::Level> level_;
+    bool inRun_ = false;
+    LevelRow row_;
+    int startFrame_ = 0;
+    double startTime_ = 0;
+    int startScore_ = 0;
+    int endedAtFrame_ = -1;  // a row ended and the next level is awaited
+    std::string note_;
+    std::vector<LevelRow> rows_;
+};
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(std::shared_ptr<platform::ScriptedInputSource> input,
+                         RunWatcher* watcher = nullptr);
+    ~AutoplayBot();
+
+    // Once a frame, at its end: looks at the scene and queues the input of
+    // the next frame.
+    void Think();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace app

@@ -1,0 +1,190 @@
+// The bot through the whole program, headless, on the real assets: it wins
+// the first levels, a recorded run replays to the same rows, bad replay
+// files and level ranges stop with exit code 2, and none of it touches the
+// player's save.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Replay.h"
+#include "platform/log/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private temporary folder and data home, so the test sees exactly what
+// the run leaves behind there.
+class AutoplayRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(::testing::TempDir()) /
+                ("breakin-autoplay-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "tmp");
+        fs::create_directories(root_ / "home");
+        Set("TMPDIR", (root_ / "tmp").string());
+        Set("XDG_DATA_HOME", (root_ / "home").string());
+        platform::Log::SetEcho(false);
+    }
+    void TearDown() override {
+        platform::Log::SetEcho(true);
+        for (auto& [name, value] : saved_) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        fs::remove_all(root_);
+    }
+    void Set(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? old : "");
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    struct Result {
+        int code = 0;
+        std::vector<std::string> rows;  // level rows, as printed
+        std::string out, err;
+    };
+    static Result Run(app::Options o) {
+        o.headless = true;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        Result r;
+        r.code = app::Run(o);
+        r.out = ::testing::internal::GetCapturedStdout();
+        r.err = ::testing::internal::GetCapturedStderr();
+        std::istringstream in(r.out);
+        std::string line;
+        bool header = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("level", 0) == 0) {
+                header = true;
+            } else if (header && line.rfind("total:", 0) == 0) {
+                break;
+            } else if (header) {
+                r.rows.push_back(line);
+            }
+        }
+        return r;
+    }
+    static app::Options Autoplay(int first, int last) {
+        app::Options o;
+        o.autoplay = true;
+        o.firstLevel = first;
+        o.lastLevel = last;
+        o.seed = 5;
+        return o;
+    }
+    // Folders left in the temporary folder and in the data home.
+    size_t LeftOver() const {
+        size_t n = 0;
+        for (const char* sub : {"tmp", "home"})
+            for ([[maybe_unused]] auto& e : fs::directory_iterator(root_ / sub))
+                ++n;
+        return n;
+    }
+    fs::path root_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// The row's columns: level, stages, tools, seconds, frames, result, money.
+std::vector<std::string> Columns(const std::string& row) {
+    std::istringstream in(row);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+TEST_F(AutoplayRun, WinsTheFirstTwoLevelsAndLeavesNoDataBehind) {
+    const Result r = Run(Autoplay(1, 2));
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    ASSERT_EQ(r.rows.size(), 2u) << r.out;
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+        const auto c = Columns(r.rows[i]);
+        ASSERT_GE(c.size(), 7u) << r.rows[i];
+        EXPECT_EQ(c[0], std::to_string(i + 1));
+        EXPECT_EQ(c[5], "won") << r.rows[i];
+        EXPECT_GT(std::stoi(c[6]), 0) << "the loot pays: " << r.rows[i];
+        // Every stage was worked through.
+        const auto slash = c[1].find('/');
+        EXPECT_EQ(c[1].substr(0, slash), c[1].substr(slash + 1)) << r.rows[i];
+    }
+    EXPECT_NE(r.out.find("total: 2 levels, 2 won"), std::string::npos) << r.out;
+    // A fresh temporary store, removed afterwards; the player's is untouched.
+    EXPECT_EQ(LeftOver(), 0u);
+}
+
+TEST_F(AutoplayRun, ARecordedRunReplaysToTheSameRows) {
+    const std::string file = (root_ / "level1.replay").string();
+    app::Options rec = Autoplay(1, 1);
+    rec.record = file;
+    const Result recorded = Run(rec);
+    ASSERT_EQ(recorded.code, 0) << recorded.out << recorded.err;
+    ASSERT_EQ(recorded.rows.size(), 1u);
+
+    app::ReplayFile saved;
+    std::string error;
+    ASSERT_TRUE(saved.Load(file, error)) << error;
+    EXPECT_EQ(saved.rows, recorded.rows);
+    EXPECT_FALSE(saved.input.empty());
+
+    app::Options play;
+    play.replay = file;
+    const Result replayed = Run(play);
+    EXPECT_EQ(replayed.code, 0) << replayed.out << replayed.err;
+    // Frames, result and money, column for column.
+    EXPECT_EQ(replayed.rows, recorded.rows);
+    EXPECT_NE(replayed.out.find("replay: matches the recording"), std::string::npos)
+        << replayed.out;
+}
+
+TEST_F(AutoplayRun, BadReplayFilesAndLevelRangesStopWithUsageErrors) {
+    const std::string corrupt = (root_ / "corrupt.replay").string();
+    std::ofstream(corrupt) << "breakin-replay 1\nseed seven\n";
+    const std::string truncated = (root_ / "truncated.replay").string();
+    std::ofstream(truncated) << "breakin-replay 1\nseed 7\nclock 1 0\nframes 10\n";
+    struct Case {
+        app::Options options;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    {
+        app::Options o;
+        o.replay = (root_ / "missing.replay").string();
+        cases.push_back({o, "missing.replay: cannot be read"});
+    }
+    {
+        app::Options o;
+        o.replay = corrupt;
+        cases.push_back({o, "corrupt.replay: line 2: bad value for \"seed\""});
+    }
+    {
+        app::Options o;
+        o.replay = truncated;
+        cases.push_back({o, "truncated.replay: line 5: the file ends before its input"});
+    }
+    cases.push_back({Autoplay(1, 9999), "the catalogue has"});
+    for (const Case& c : cases) {
+        const Result r = Run(c.options);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // One line, and nothing started.
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.rows.empty());
+    }
+    EXPECT_EQ(LeftOver(), 0u);
+}
+
+}  // namespace
