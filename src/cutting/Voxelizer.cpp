@@ -1,5 +1,7 @@
 #include "cutting/Voxelizer.h"
 
+#include "level/Level.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -31,7 +33,7 @@ namespace {
 // The workers of every grid's region passes. Tasks queue up and run in
 // order; a grid never has more than one task queued or running.
 class RegionWorkers {
-  public:
+public:
     static RegionWorkers& Get() {
         static RegionWorkers workers;
         return workers;
@@ -67,7 +69,7 @@ class RegionWorkers {
             t.join();
     }
 
-  private:
+private:
     RegionWorkers() {
         // A pass may log; the log must outlive the workers, so it has to be
         // built before them (statics die in reverse order).
@@ -351,7 +353,12 @@ void Voxelizer::DeleteRegion(const std::vector<GridPos>& region) {
         CubeMap* cube = CubeAt(pos);
         if (!cube) continue;  // gone since the pass
         if (GameObject* obj = cube->obj.Get()) {
-            if (!body) body = platform::CreateObject("Region");
+            if (!body) {
+                body = platform::CreateObject("Region",
+                                              Gameplay::Game::Level::DebrisParent(gameObject()));
+                body->transform().SetPosition(Vec3(0));
+                body->transform().SetRotation(platform::Quat(1, 0, 0, 0));
+            }
             sum += obj->transform().position();
             obj->transform().SetParent(&body->transform(), true);
             if (auto* c = cube->BoxCollider.Get()) c->SetEnabled(false);

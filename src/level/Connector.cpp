@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/GameExit.h"
+#include "level/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
@@ -50,6 +51,8 @@ void Connector::Break() {
         GameObject* copy = engine.Instantiate(*tmpl, t.position(), t.rotation());
         if (!copy) continue;
         copy->transform().SetLocalScale(t.lossyScale());
+        if (platform::Transform* level = Level::DebrisParent(gameObject()))
+            copy->transform().SetParent(level, true);
         Rigidbody* rb = copy->GetComponent<Rigidbody>();
         if (!rb) rb = copy->AddComponent<Rigidbody>();
         rb->AddForce(Vec3(0, 0, -1), ForceMode::Impulse);
@@ -67,6 +70,7 @@ void Connector::Break() {
             MeshExploder::Options options;
             options.fadeDelay = kExplodeLifetime * 0.5f;
             options.fadeTime = kExplodeLifetime * 0.5f;
+            options.parent = Level::DebrisParent(gameObject());
             MeshExploder::Explode(*filter->sharedMesh(),
                                   renderer ? renderer->sharedMaterial() : nullptr, t.position(),
                                   t.rotation(), t.lossyScale(), options);

@@ -2,6 +2,7 @@
 
 #include "foundation/GameExit.h"
 #include "level/DisableListener.h"
+#include "level/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/sdk/MeshExploder.h"
 
@@ -49,7 +50,11 @@ bool DestroyActivator::Activate() {
     if (parts.empty() || isForceDone) {
         for (const auto& ref : items)
             if (GameObject* go = ref.Get()) go->SetLayer(static_cast<int>(itemsLayer));
-        if (GameObject* v = view.Get()) MeshExploder::Explode(*v);
+        if (GameObject* v = view.Get()) {
+            MeshExploder::Options options;
+            options.parent = Level::DebrisParent(*v);
+            MeshExploder::Explode(*v, options);
+        }
         if (BaseActivator* a = activator.Get()) a->Done();
         return true;
     }

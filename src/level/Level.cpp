@@ -88,6 +88,12 @@ int Level::RewardPiecesLeft(const GameObject* rewardRoot) {
     return rewardRoot ? static_cast<int>(rewardRoot->transform().childCount()) : 0;
 }
 
+platform::Transform* Level::DebrisParent(const platform::GameObject& object) {
+    for (const platform::Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Level>()) return const_cast<platform::Transform*>(t);
+    return nullptr;
+}
+
 void Level::StartLevel() {
     for (size_t i = 0; i < layers.size(); ++i) {
         LevelLayer& stage = layers[i];

@@ -22,7 +22,7 @@ namespace Gameplay::Game {
 
 class Level : public platform::Component {
     BREAKIN_COMPONENT(Level)
-  public:
+public:
     // Remaining stages; the first is current, finished ones are removed.
     std::vector<LevelLayer> layers;
     // Parent of the loot pieces.
@@ -51,6 +51,11 @@ class Level : public platform::Component {
     }
 
     void StartLevel();
+
+    // Where debris of an object goes: the level the object belongs to (its
+    // nearest ancestor with a Level), so pieces thrown off a level leave the
+    // world with it instead of falling into the next one; null outside one.
+    static platform::Transform* DebrisParent(const platform::GameObject& object);
 
     LevelLayer* CurrentLayer() { return layers.empty() ? nullptr : &layers.front(); }
     std::vector<LevelLayer>& GetLayers() { return layers; }
@@ -93,7 +98,7 @@ class Level : public platform::Component {
 
     void Update() override;
 
-  private:
+private:
     void UpdateLayers(bool isFirstUpdate, bool isForceDone);
     void MakeCurrent(LevelLayer& stage, bool isFirstUpdate);
     void CheckWin();

@@ -13,6 +13,7 @@
 #include "cutting/Handle.h"
 #include "cutting/RegionLabeling.h"
 #include "level/BaseActivator.h"
+#include "level/Level.h"
 #include "platform/render/RenderWorld.h"
 
 namespace cutting_test {
@@ -450,6 +451,32 @@ TEST_F(GridTest, RingCutDropsTheInnerPartAsOneBody) {
         engine().Frame();  // 3 s after the drop
     EXPECT_FALSE(bodyRef);
     EXPECT_FALSE(cubeRef);
+}
+
+TEST_F(GridTest, PiecesOfAGridInALevelGoWithTheLevel) {
+    // Debris left at the world's root outlived its level and knocked the
+    // next level's objects about.
+    GameObject* levelObj = engine().CreateObject("Level");
+    levelObj->transform().SetPosition({5, 0, 0});
+    levelObj->AddComponent<Gameplay::Game::Level>();
+    Voxelizer* grid = MakeGrid({7, 7}, Slab(7, 7));
+    grid->transform().SetParent(&levelObj->transform(), true);
+    GameObject* inner = grid->FindCube({3, 3})->obj.Get();
+    const Vec3 where = inner->transform().position();
+
+    Cut(*grid, Ring(1, 5));
+    Settle(*grid);
+    ASSERT_TRUE(log.Contains("Delete region [9]"));
+    platform::Transform* body = inner->transform().parent();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->parent(), &levelObj->transform());
+    EXPECT_NEAR(glm::distance(body->position(), Vec3(0)), 0.f, 1e-5f);  // still at the origin
+    EXPECT_LT(glm::distance(inner->transform().position(), where), 0.1f);
+
+    platform::Ref<GameObject> cube(inner);
+    engine().Destroy(levelObj);
+    Frames(1);
+    EXPECT_FALSE(cube);
 }
 
 TEST_F(GridTest, PiecesCutLooseInOnePassFallInMapOrderAfterOneFollowUp) {
