@@ -1,11 +1,11 @@
 # The two commands of the README:
 #   make run   builds and starts the game (headless demo when there is no display)
 #   make test  builds and runs every test
-# Others: make bench, make asan, make tsan, make format
+# Others: make autoplay, make bench, make asan, make tsan, make format
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build deps bench asan tsan format clean
+.PHONY: run test autoplay build deps bench asan tsan format clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	@ctest --preset default
+
+# The bot plays the first 30 levels headless; fails unless it wins them all.
+autoplay: build
+	@build/default/breakin --headless --autoplay --levels 1-30 --seed 1
 
 asan: deps
 	@cmake --preset asan >/dev/null

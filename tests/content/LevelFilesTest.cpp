@@ -1,0 +1,158 @@
+// The shipped content as the game loads it: the two scenes, the material
+// library and every level of the catalogue, built into a world the way the
+// catalogue builds them. Catches broken files, stages that point at nothing,
+// grids that make no cubes, tools placed off their work surface and work the
+// tools cannot reach on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/GameScene.h"
+#include "cutting/Voxelizer.h"
+#include "level/DestroyActivator.h"
+#include "level/Level.h"
+#include "level/LevelManager.h"
+#include "level/Loot.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/sequence/Sequence.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tween.h"
+#include "tools/ToolControl.h"
+
+namespace {
+
+using Gameplay::CuttingSystem::Voxelizer;
+using Gameplay::Game::Level;
+using Gameplay::Game::LevelManager;
+using platform::Vec3;
+
+class LevelFilesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        store_ = platform::KeyValueStore::OpenInMemory();
+        platform::KeyValueStore::SetCurrent(store_.get());
+        platform::Tween::Init(2000);
+        platform::Tween::Attach(engine());
+        platform::Sequences::Attach(engine());
+        platform::Physics::Attach(engine());
+        platform::Input::Reset();
+        platform::Input::SetSource(std::make_shared<platform::ScriptedInputSource>());
+        platform::Input::Attach(engine());
+        platform::Screen::SetSize(540, 960);
+        content_ = std::make_unique<app::GameContent>(app::AssetDir());
+    }
+    void TearDown() override {
+        Voxelizer::WaitForRegionPasses();
+        platform::Input::Reset();
+        platform::KeyValueStore::SetCurrent(nullptr);
+    }
+
+    // Loads the game scene as the program does and lets it start.
+    LevelManager* LoadGame() {
+        std::string error;
+        EXPECT_TRUE(content_->LoadMaterials(error)) << error;
+        content_->RegisterScenes(engine());
+        engine().LoadSceneNow("Game");
+        Frames(2);
+        return LevelManager::instance.Get();
+    }
+
+    std::unique_ptr<platform::KeyValueStore> store_;
+    std::unique_ptr<app::GameContent> content_;
+};
+
+TEST_F(LevelFilesTest, ScenesAndMaterialsLoadWithoutAnError) {
+    std::string error;
+    EXPECT_TRUE(content_->LoadMaterials(error)) << error;
+    for (const char* scene : {"scenes/start-up.json", "scenes/Game.json"}) {
+        platform::SceneLoadResult r = content_->loader().Load(scene);
+        EXPECT_TRUE(r) << r.error;
+    }
+    EXPECT_FALSE(log.Contains("rror")) << "a scene logged an error";
+}
+
+TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
+    std::vector<std::string> files;
+    std::string error;
+    ASSERT_TRUE(content_->ReadCatalogue(files, error)) << error;
+    LevelManager* lm = LoadGame();
+    ASSERT_NE(lm, nullptr);
+    ASSERT_EQ(lm->levels.size(), files.size()) << "a level file failed to load";
+    platform::Camera* cam = platform::Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    int smallest = 1 << 30, largest = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        Level* tmpl = lm->levels[i].Get();
+        ASSERT_NE(tmpl, nullptr);
+        ASSERT_FALSE(tmpl->layers.empty()) << "no stages";
+        Level* level = engine().Instantiate(*tmpl);
+        level->gameObject().SetActive(true);
+        Frames(1);  // grids build their cubes when they start
+
+        ASSERT_NE(level->rewardLayer.Get(), nullptr) << "no reward area";
+        EXPECT_NE(level->CameraPosReward.Get(), nullptr) << "no reward camera";
+        EXPECT_FALSE(level->rewardLayer->GetComponentsInChildren<Gameplay::Game::Loot>().empty())
+            << "no loot";
+        for (size_t s = 0; s < level->layers.size(); ++s) {
+            SCOPED_TRACE("stage " + std::to_string(s + 1));
+            const Gameplay::Game::LevelLayer& stage = level->layers[s];
+            ASSERT_NE(stage.CheckDone.Get(), nullptr) << "no activator";
+            ASSERT_NE(stage.CameraPos.Get(), nullptr) << "no camera place";
+            ASSERT_NE(stage.ToolsPos.Get(), nullptr) << "no tool place";
+            EXPECT_NE(stage.Layer.Get(), nullptr) << "no stage root";
+
+            if (auto* parts = dynamic_cast<Gameplay::Game::DestroyActivator*>(
+                    stage.CheckDone.Get())) {
+                // Struck, not pushed: a free body drifts out of the hammer's reach.
+                std::vector<platform::GameObject*> targets{parts->view.Get()};
+                for (const auto& p : parts->parts) targets.push_back(p.Get());
+                for (platform::GameObject* t : targets) {
+                    ASSERT_NE(t, nullptr) << "a hammer target that is not there";
+                    auto* rb = t->GetComponent<platform::Rigidbody>();
+                    EXPECT_TRUE(rb && (rb->isKinematic() ||
+                                       rb->constraints() == platform::kFreezeAll))
+                        << t->name() << ": hammer target without a frozen body";
+                }
+            }
+            auto* grid = dynamic_cast<Voxelizer*>(stage.CheckDone.Get());
+            if (!grid) continue;
+            EXPECT_GT(grid->countAllCubes(), 0) << "the grid made no cubes";
+            smallest = std::min(smallest, grid->size.x * grid->size.y);
+            largest = std::max(largest, grid->size.x * grid->size.y);
+            using Gameplay::Tools::Tools;
+            if (stage.Tools != Tools::Grinder && stage.Tools != Tools::Laser) continue;
+            // Grinder and laser work on the plane of the cube centres...
+            EXPECT_NEAR(stage.ToolsPos->transform().position().z, grid->CubesZPos(), 0.1f)
+                << "tool place off the grid's surface";
+            // ...and can only go where the stage camera shows them.
+            cam->transform().SetPosition(stage.CameraPos->transform().position());
+            cam->transform().SetRotation(stage.CameraPos->transform().rotation());
+            const platform::Rect r = grid->CubesRect();
+            const Vec3 v = cam->WorldToViewportPoint(Vec3(r.center(), grid->CubesZPos()));
+            using Gameplay::Tools::ToolControl;
+            EXPECT_TRUE(v.x >= ToolControl::kViewportMinX && v.x <= ToolControl::kViewportMaxX &&
+                        v.y >= ToolControl::kViewportMinY && v.y <= ToolControl::kViewportMaxY &&
+                        v.z > 0)
+                << "grid centre outside the tool's reach on screen: " << v.x << ", " << v.y;
+        }
+        engine().Destroy(&level->gameObject());
+        Frames(1);
+    }
+    EXPECT_FALSE(log.Contains("rror")) << "building the levels logged an error";
+    // The catalogue's spread of grid sizes, from first walls to vault doors.
+    EXPECT_GE(files.size(), 30u);
+    EXPECT_LE(smallest, 16 * 16);
+    EXPECT_GE(largest, 96 * 96);
+}
+
+}  // namespace
