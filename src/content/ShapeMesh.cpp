@@ -27,6 +27,7 @@ void ShapeMesh::Fields(platform::FieldTable<ShapeMesh>& t) {
         .Add("spokes", &ShapeMesh::spokes)
         .Add("rim", &ShapeMesh::rim)
         .Add("hub", &ShapeMesh::hub)
+        .Add("relief", &ShapeMesh::relief)
         .Add("taper", &ShapeMesh::taper)
         .Add("facets", &ShapeMesh::facets);
 }
@@ -44,14 +45,34 @@ std::string Key(const ShapeMesh& s) {
                                   s.border, s.bars.x, s.bars.y, s.barThickness, s.window.x,
                                   s.window.y, s.window.width, s.window.height, s.holes.x, s.holes.y,
                                   s.holeRadius, s.segments, s.spokes, s.rim, s.hub, s.taper);
-    key += fmt::format(" {}", s.facets);
+    key += fmt::format(" {} {}", s.facets, s.relief);
     for (const platform::Vec2& c : s.holeCentres)
         key += fmt::format(" ({},{})", c.x, c.y);
     return key;
 }
 
-platform::MeshPtr Generate(const ShapeMesh& s) {
+platform::MeshPtr GenerateProp(const ShapeMesh& s) {
     const platform::Vec3& z = s.size;
+    switch (s.shape) {
+        case ShapeKind::CashStack:
+            return Shapes::CashStack(Or(z.x, 0.66f), Or(z.y, 0.3f), Or(z.z, 0.12f));
+        case ShapeKind::GoldBar:
+            return Shapes::GoldBar(Or(z.x, 0.5f), Or(z.y, 0.22f), Or(z.z, 0.12f), s.taper);
+        case ShapeKind::Gem:
+            return Shapes::Gem(Or(z.x, 0.15f), Or(z.y, 0.2f), s.facets);
+        case ShapeKind::JewelleryBox:
+            return Shapes::JewelleryBox(Or(z.x, 0.4f), Or(z.y, 0.3f), Or(z.z, 0.25f));
+        case ShapeKind::Statue:
+            return Shapes::Statue(Or(z.y, 1.f));
+        default:
+            break;
+    }
+    return Shapes::GoldBar();
+}
+
+platform::MeshPtr Generate(const ShapeMesh& s) {
+    if (s.shape >= ShapeKind::CashStack) return GenerateProp(s);
+    const platform::Vec3 z(Or(s.size.x, 2.f), Or(s.size.y, 2.f), Or(s.size.z, 0.2f));
     switch (s.shape) {
         case ShapeKind::Slab:
             return Shapes::Slab(z.x, z.y, z.z, s.bevel);
@@ -78,22 +99,15 @@ platform::MeshPtr Generate(const ShapeMesh& s) {
             v.rimWidth = s.rim;
             v.hubRadius = s.hub;
             v.spokes = s.spokes;
+            v.relief = s.relief;
             return Shapes::VaultDoor(v);
         }
         case ShapeKind::BoltPanel:
             return Shapes::BoltPanel(z.x, z.y, z.z, s.holes.x, s.holes.y, s.holeRadius);
         case ShapeKind::PanelWithHoles:
             return Shapes::PanelWithHoles(z.x, z.y, z.z, s.holeCentres, s.holeRadius);
-        case ShapeKind::CashStack:
-            return Shapes::CashStack(Or(z.x, 0.66f), Or(z.y, 0.3f), Or(z.z, 0.12f));
-        case ShapeKind::GoldBar:
-            return Shapes::GoldBar(Or(z.x, 0.5f), Or(z.y, 0.22f), Or(z.z, 0.12f), s.taper);
-        case ShapeKind::Gem:
-            return Shapes::Gem(Or(z.x, 0.15f), Or(z.y, 0.2f), s.facets);
-        case ShapeKind::JewelleryBox:
-            return Shapes::JewelleryBox(Or(z.x, 0.4f), Or(z.y, 0.3f), Or(z.z, 0.25f));
-        case ShapeKind::Statue:
-            return Shapes::Statue(Or(z.y, 1.f));
+        default:
+            break;
     }
     return Shapes::Slab(1, 1, 0.1f);
 }

@@ -38,8 +38,9 @@ public:
     // Width (x), height (y) and depth (z). Props and loot read it as their
     // own measures: length, width and height for cash and gold, radius (x)
     // and height (y) for a gem, width, depth and height for a jewellery box,
-    // the height (y) of a statue. Zero keeps the generator's default.
-    platform::Vec3 size{2, 2, 0.2f};
+    // the height (y) of a statue. A zero measure keeps the shape's own size
+    // (2 x 2 x 0.2 for the breakables, life size for props and loot).
+    platform::Vec3 size{0, 0, 0};
     float bevel = 0;                                 // Slab
     float border = 0.15f;                            // Frame, Grille
     GridPos bars{5, 0};                              // Grille: vertical, horizontal
@@ -52,8 +53,9 @@ public:
     int32_t spokes = 0;                              // VaultDoor
     float rim = 0.15f;                               // VaultDoor rim width
     float hub = 0.3f;                                // VaultDoor hub radius
-    float taper = 0.04f;                             // GoldBar
-    int32_t facets = 8;                              // Gem
+    float relief = 0.08f;  // VaultDoor: how far rim, hub and spokes stand out of the face
+    float taper = 0.04f;   // GoldBar
+    int32_t facets = 8;    // Gem
 
     static void Fields(platform::FieldTable<ShapeMesh>& t);
 

@@ -128,6 +128,9 @@ void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
         if (links.eventCompleteLayer) links.eventCompleteLayer(LevelNumber(), stage.index);
         // Alarms off and the HUD's LevelProgress.LayerDone come with their
         // parts (docs/CONNECT-LATER.md).
+        // A finished stage's guide lines would otherwise hang where its
+        // object was.
+        HideLines(stage);
         layers.erase(layers.begin());
     }
     if (layers.empty()) return;

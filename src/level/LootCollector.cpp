@@ -1,5 +1,8 @@
 #include "level/LootCollector.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <limits>
 
 #include "foundation/Settings.h"
@@ -29,13 +32,26 @@ void LootCollector::Update() {
     platform::Camera* cam = platform::Camera::main();
     if (!cam) return;
     const platform::Ray ray = cam->ScreenPointToRay(platform::Input::PointerPosition());
+    // The nearest piece not taken yet: a piece already flying to the camera
+    // passes in front of the others and must not swallow their taps.
+    std::vector<platform::RaycastHit> hits = platform::PhysicsWorld::Current().RaycastAll(
+        ray.origin, ray.direction, std::numeric_limits<float>::infinity(), mask, true);
+    std::sort(hits.begin(), hits.end(),
+              [](const platform::RaycastHit& a, const platform::RaycastHit& b) {
+                  return a.distance < b.distance;
+              });
+    Loot* loot = nullptr;
     platform::RaycastHit hit;
-    if (!platform::PhysicsWorld::Current().Raycast(
-            ray.origin, ray.direction, hit, std::numeric_limits<float>::infinity(), mask, true))
-        return;
-    platform::Collider* collider = hit.collider();
-    Loot* loot = collider ? collider->gameObject().GetComponentInParent<Loot>() : nullptr;
-    if (!loot || loot->IsMove()) return;
+    for (const platform::RaycastHit& h : hits) {
+        platform::Collider* collider = h.collider();
+        Loot* l = collider ? collider->gameObject().GetComponentInParent<Loot>() : nullptr;
+        if (l && !l->IsMove()) {
+            loot = l;
+            hit = h;
+            break;
+        }
+    }
+    if (!loot) return;
     Settings* settings = Settings::Instance.Get();
     if (platform::GameObject* fx = settings ? settings->LootTapFX.Get() : nullptr)
         platform::Engine::Get().Instantiate(*fx, hit.point, platform::Quat(1, 0, 0, 0),

@@ -8,7 +8,7 @@ namespace {
 using platform::Vec3;
 
 class LevelRunTest : public LevelFlowTest {
-  protected:
+protected:
     static StageSpec At(Vec3 camera, Vec3 euler, Vec3 toolsAt, float scale = 1) {
         StageSpec s;
         s.camera = camera;
@@ -55,6 +55,7 @@ TEST_F(LevelRunTest, RunsStageByStageToTheLootAndAWin) {
     EXPECT_EQ(level->GetLayerIndex(), 1);
     EXPECT_EQ(layersDone, (std::vector<std::pair<int, int>>{{1, 0}}));
     EXPECT_TRUE(secondStageLine->activeSelf());
+    EXPECT_FALSE(firstLine->activeSelf());  // a finished stage's lines go with it
     EXPECT_FLOAT_EQ(tools->transform().localScale().x, 0.5f);
     Seconds(1.05f);
     EXPECT_TRUE(Near(camera->transform().position(), {0.5f, 0, -10}));
@@ -64,6 +65,7 @@ TEST_F(LevelRunTest, RunsStageByStageToTheLootAndAWin) {
     FinishStage(0);
     engine().Frame();
     EXPECT_TRUE(level->layers.empty());
+    EXPECT_FALSE(secondStageLine->activeSelf());
     EXPECT_TRUE(level->IsRewardAvailable());
     EXPECT_TRUE(log.Contains("WIN"));
     EXPECT_FALSE(level->IsDone());

@@ -6,7 +6,7 @@ namespace level_test {
 namespace {
 
 class LootTest : public LevelFlowTest {
-  protected:
+protected:
     // A one-stage level whose loot phase has begun.
     void OpenLoot(const std::vector<LootSpec>& loot) {
         MakeCatalogue({MakeTemplate("L0", {{}}, loot)});
@@ -98,6 +98,19 @@ TEST_F(LootTest, DoubleTapCountsOnce) {
     EXPECT_EQ(Player::Instance().LevelScore, 10);
     LootOf(piece)->Get();
     EXPECT_EQ(Player::Instance().LevelScore, 10);
+}
+
+TEST_F(LootTest, TapPastAPieceInFlightTakesThePieceBehindIt) {
+    // Both pieces on one line of sight: the first, once tapped, flies along
+    // it towards the camera and must not swallow the tap meant for the other.
+    OpenLoot({{{0, 0, 0}, 10}, {{0, 0, 2}, 5}});
+    platform::GameObject* front = Piece("Loot0");
+    platform::GameObject* back = Piece("Loot1");
+    Tap(front);
+    ASSERT_TRUE(LootOf(front)->IsMove());
+    Tap(back);
+    EXPECT_TRUE(LootOf(back)->IsCounted());
+    EXPECT_EQ(Player::Instance().LevelScore, 15);
 }
 
 TEST_F(LootTest, KindsOfPiecesPayByKind) {
