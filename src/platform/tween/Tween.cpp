@@ -173,7 +173,8 @@ struct Slot {
     float elapsed = 0;
     Ref<GameObject> target;
     Vec3 from{0}, to{0};
-    Quat base{1, 0, 0, 0};  // start rotation of RotateAround
+    Quat base{1, 0, 0, 0};    // start rotation of RotateAround, Rotate and RotateLocal
+    Quat baseTo{1, 0, 0, 0};  // end rotation of Rotate and RotateLocal
     Color colorFrom, colorTo;
     std::function<float(float)> curve;
     std::function<void()> onComplete;
@@ -410,10 +411,10 @@ bool Apply(Pool& p, uint32_t index, TweenId id, float k) {
                     t.SetLocalPosition(v);
                     break;
                 case Kind::Rotate:
-                    t.SetEulerAngles(v);
+                    t.SetRotation(glm::slerp(s->base, s->baseTo, e));
                     break;
                 case Kind::RotateLocal:
-                    t.SetLocalEulerAngles(v);
+                    t.SetLocalRotation(glm::slerp(s->base, s->baseTo, e));
                     break;
                 case Kind::RotateAround: {
                     Vec3 axis = glm::length(s->to) > 0 ? glm::normalize(s->to) : Vec3(0, 0, 1);
@@ -472,6 +473,19 @@ void Step(Pool& p, uint32_t index, TweenId id, float scaledDt, float unscaledDt)
         s->begun = true;
         if (!s->hasFrom && s->hasTarget) TakeStartValue(*s, *s->target.Get());
         if (s->kind == Kind::RotateAround) s->base = s->target.Get()->transform().rotation();
+        // Rotations turn along the shortest arc between the two
+        // orientations: Euler angles read back from a transform are only
+        // one of several spellings of it (-10 reads as 350), and stepping
+        // them one by one could swing a camera over the top.
+        if (s->kind == Kind::Rotate || s->kind == Kind::RotateLocal) {
+            if (s->hasFrom || !s->hasTarget)
+                s->base = EulerToQuat(s->from);
+            else if (s->kind == Kind::Rotate)
+                s->base = s->target.Get()->transform().rotation();
+            else
+                s->base = s->target.Get()->transform().localRotation();
+            s->baseTo = EulerToQuat(s->to);
+        }
     }
     s->elapsed += dt;
     bool endOfPass = s->elapsed >= s->duration;

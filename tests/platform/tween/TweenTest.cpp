@@ -1,5 +1,6 @@
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,7 @@ int FramesFor(float seconds) {
 }
 
 class TweenTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         Tween::Init(2000);
         Tween::Attach(engine());
@@ -147,6 +148,32 @@ TEST_F(TweenTest, RotateAroundTurnsAboutAWorldAxis) {
     Frames(kFramesToEnd);
     EXPECT_TRUE(Near(go->transform().right(), {0, 1, 0}));  // x turned towards y
     EXPECT_TRUE(Near(go->transform().position(), {1, 2, 3}));
+}
+
+TEST_F(TweenTest, RotationsTurnTheShortWayRound) {
+    // A camera at -10 degrees of pitch reads back as 350; going to 18 must
+    // tilt it 28 degrees, not swing it over the top.
+    struct Case {
+        float from, to;
+    };
+    for (const Case c : {Case{350, 18}, Case{10, -30}, Case{170, -170}, Case{0, 720}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        GameObject* go = Object();
+        go->transform().SetEulerAngles({c.from, 0, 0});
+        Tween::Rotate(go, {c.to, 0, 0}, kTime);
+        float maxTurn = 0;
+        const platform::Vec3 start = go->transform().forward();
+        for (int i = 0; i < kFramesToEnd; ++i) {
+            engine().Frame();
+            const float cosTurn = glm::dot(start, go->transform().forward());
+            maxTurn = std::max(maxTurn, glm::degrees(std::acos(std::clamp(cosTurn, -1.f, 1.f))));
+        }
+        float shortest = std::fabs(std::remainder(c.to - c.from, 360.f));
+        EXPECT_LE(maxTurn, shortest + 0.5f);
+        GameObject* target = Object();
+        target->transform().SetEulerAngles({c.to, 0, 0});
+        EXPECT_TRUE(Near(go->transform().forward(), target->transform().forward()));
+    }
 }
 
 TEST_F(TweenTest, ColourAndVectorValuesGoThroughTheirSetters) {
