@@ -228,6 +228,26 @@ GameObject* FindNamed(GameObject& root, const std::string& name) {
     return nullptr;
 }
 
+// Components of type T on active objects below root, without looking inside
+// grids: a grid's children are its cubes, thousands of them, and none
+// carries anything the bot looks for.
+template <class T>
+void FindBelow(GameObject& root, std::vector<T*>& out) {
+    if (!root.activeInHierarchy()) return;
+    for (T* c : root.GetComponents<T>())
+        out.push_back(c);
+    if (root.GetComponent<Voxelizer>()) return;
+    for (platform::Transform* ch : root.transform().children())
+        FindBelow(ch->gameObject(), out);
+}
+
+template <class T>
+std::vector<T*> FindBelow(GameObject* root) {
+    std::vector<T*> out;
+    if (root) FindBelow(*root, out);
+    return out;
+}
+
 // Every activator the stage's activator waits on, itself first: groups'
 // connectors lead to their objects, and activators chained to finish this
 // one (a grid or a part object whose `activator` is it) are work too.
@@ -235,9 +255,9 @@ void CollectActivators(BaseActivator* a, std::vector<BaseActivator*>& out, GameO
     if (!a || std::find(out.begin(), out.end(), a) != out.end()) return;
     out.push_back(a);
     if (!scope) return;
-    for (Voxelizer* v : scope->GetComponentsInChildren<Voxelizer>())
+    for (Voxelizer* v : FindBelow<Voxelizer>(scope))
         if (v->activator.Get() == a) CollectActivators(v, out, scope);
-    for (DestroyActivator* d : scope->GetComponentsInChildren<DestroyActivator>())
+    for (DestroyActivator* d : FindBelow<DestroyActivator>(scope))
         if (d->activator.Get() == a) CollectActivators(d, out, scope);
 }
 
@@ -539,7 +559,7 @@ void AutoplayBot::State::WorkStage(Level& lv, LevelLayer& stage) {
         acts.assign(found.begin(), found.end());
         wires.clear();
         if (scope)
-            for (ConnectorActivator* w : scope->GetComponentsInChildren<ConnectorActivator>())
+            for (ConnectorActivator* w : FindBelow<ConnectorActivator>(scope))
                 wires.emplace_back(w->connector, &w->gameObject());
     }
 
@@ -626,8 +646,13 @@ void AutoplayBot::State::WorkStage(Level& lv, LevelLayer& stage) {
 }
 
 void AutoplayBot::State::WorkGrid(Voxelizer& grid, Tools tool) {
-    const std::vector<GridPos> cells = grid.CubePositions();
-    if (cells.empty()) return;
+    if (grid.countCubes() <= 0) return;
+    // The cubes are only looked at when a new way over the grid is planned;
+    // following a planned path needs none of them (a dense grid has
+    // thousands, and the bot must not cost more than the game it plays).
+    const bool planning = path.empty() || strategy == 2;
+    std::vector<GridPos> cells;
+    if (planning) cells = grid.CubePositions();
     // Cube centres in world space, and the grid's pitch.
     std::vector<Vec3> centres;
     centres.reserve(cells.size());
