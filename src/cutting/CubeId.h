@@ -8,9 +8,9 @@
 
 namespace Gameplay::CuttingSystem {
 
-class CubeId : public platform::Component {
+class CubeId final : public platform::Component {
     BREAKIN_COMPONENT(CubeId)
-  public:
+public:
     platform::Ref<Gameplay::CuttingSystem::Voxelizer> Voxelizer;  // the owning grid
     GridPos pos;
 

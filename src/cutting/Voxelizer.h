@@ -38,9 +38,9 @@ class Material;
 
 namespace Gameplay::CuttingSystem {
 
-class Voxelizer : public Gameplay::Game::BaseActivator {
+class Voxelizer final : public Gameplay::Game::BaseActivator {
     BREAKIN_COMPONENT(Voxelizer)
-  public:
+public:
     // Physics layer of every cube, and of the cubes left when the object is done.
     static constexpr int32_t cubeLayer = 9;
     static constexpr int32_t doneCubeLayer = 20;
@@ -105,7 +105,7 @@ class Voxelizer : public Gameplay::Game::BaseActivator {
     // benchmarks, shutdown).
     static void WaitForRegionPasses();
 
-  private:
+private:
     // Shared by the grid and its running pass (see the top of this file).
     struct RegionHandOff {
         std::mutex lockDeleteRegion;

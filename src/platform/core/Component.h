@@ -23,6 +23,9 @@ enum Callback : unsigned {
     kCbUpdate = 1u << 0,
     kCbLateUpdate = 1u << 1,
     kCbFixedUpdate = 1u << 2,
+    // Contact callbacks: physics skips objects that have no listener.
+    kCbTrigger = 1u << 3,    // any of OnTriggerEnter / Stay / Exit
+    kCbCollision = 1u << 4,  // any of OnCollisionEnter / Stay / Exit
 };
 
 class Component : public Object {
@@ -108,6 +111,16 @@ unsigned CallbacksOf() {
         c |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         c |= kCbFixedUpdate;
+    using TriggerFn = void (Component::*)(Collider&);
+    using CollisionFn = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>)
+        c |= kCbTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
+        c |= kCbCollision;
     return c;
 }
 

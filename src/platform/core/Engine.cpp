@@ -118,6 +118,7 @@ GameObject* Engine::CopyTree(const GameObject& src, std::unordered_map<uint64_t,
         CopyFields(*t.fields, copy, c.get());
         copy->enabled_ = c->enabled_;
         go->components_.emplace_back(copy);
+        go->componentCallbacks_ |= t.callbacks;
         map[Key(c->Id())] = copy->Id();
         made.push_back(copy);
     }
@@ -386,9 +387,13 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     if (!ref) return;
     Unregister(c);
-    auto& list = c.owner_->components_;
+    GameObject& owner = *c.owner_;
+    auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);  // frees it
+    owner.componentCallbacks_ = 0;
+    for (const auto& other : list)
+        owner.componentCallbacks_ |= other->Type().callbacks;
 }
 
 void Engine::NotifyDestroyTree(GameObject& go) {
@@ -430,6 +435,7 @@ void Engine::FreeTree(GameObject* go) {
     for (auto& c : go->components_)
         Unregister(*c);
     go->components_.clear();
+    go->componentCallbacks_ = 0;
     --objectCount_;
     delete go;
 }

@@ -128,6 +128,11 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::MarkDirty() {
+    Invalidate();
+    ownStamp_ = stamp_;
+}
+
+void Transform::Invalidate() {
     // A dirty transform's descendants are dirty too, so the walk can stop there.
     static uint64_t stampCounter = 1;
     if (dirty_) {
@@ -137,7 +142,7 @@ void Transform::MarkDirty() {
     dirty_ = true;
     stamp_ = ++stampCounter;
     for (Transform* c : children_)
-        if (c) c->MarkDirty();
+        if (c) c->Invalidate();
 }
 
 void Transform::Recompute() const {
@@ -256,6 +261,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::SetLayer(int layer) {
     if (layer_ == layer) return;
     layer_ = layer;
+    ++layerChanges_;
     if (onLayerChanged) onLayerChanged(*this);
 }
 
@@ -264,6 +270,7 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     Component* c = type.create();
     c->owner_ = this;
     components_.emplace_back(c);
+    componentCallbacks_ |= type.callbacks;
     if (Engine::Exists()) Engine::Get().OnComponentAdded(*c);
     return c;
 }

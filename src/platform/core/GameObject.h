@@ -80,11 +80,16 @@ public:
     // Grows whenever the world placement of this transform may have changed;
     // systems that mirror placements (colliders, batches) compare it.
     uint64_t changeStamp() const { return stamp_; }
+    // Grows only when this transform's own local placement or its parent is
+    // set, not when an ancestor moves: with an unchanged value, its place
+    // relative to the parent is what it was.
+    uint64_t localChangeStamp() const { return ownStamp_; }
 
 private:
     friend class GameObject;
     friend class Engine;
-    void MarkDirty();
+    void MarkDirty();   // own placement or parent changed
+    void Invalidate();  // the world placement may have changed
     void Recompute() const;
     void Compact() const;
     void AddChild(Transform* c);
@@ -101,6 +106,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     uint64_t stamp_ = 1;
+    uint64_t ownStamp_ = 1;
 };
 
 class GameObject final : public Object {
@@ -136,14 +142,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -154,19 +160,40 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The callbacks (kCb...) that some component of the object overrides.
+    unsigned componentCallbacks() const { return componentCallbacks_; }
 
     // Fired after the object's layer changes (physics moves its colliders).
     static inline void (*onLayerChanged)(GameObject&) = nullptr;
+    // Grows with every layer change of any object, so a system that mirrors
+    // layers can tell that none changed without looking at each object.
+    static uint64_t layerChanges() { return layerChanges_; }
 
 private:
     friend class Engine;
     friend class Transform;
     explicit GameObject(std::string name);
 
+    // The component as a T, or null. Nothing derives from a final class, so
+    // a component of another type record is not one: most misses then cost
+    // a pointer compare instead of a cast through the class tree.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && requires { T::StaticType(); })
+            if (&c->Type() != &T::StaticType()) return nullptr;
+        return dynamic_cast<T*>(c);
+    }
+    // GetComponentsInChildren into one list: a grid of thousands of cubes
+    // makes no list per object.
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    static inline uint64_t layerChanges_ = 0;
+
     std::string name_;
     std::string tag_;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned componentCallbacks_ = 0;
     int layer_ = 0;
     int scene_ = 0;
     bool activeSelf_ = true;
@@ -188,14 +215,17 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (auto* c : GetComponents<T>())
-        out.push_back(c);
-    for (Transform* ch : transform_.children()) {
-        auto sub = ch->gameObject().GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), sub.begin(), sub.end());
-    }
+    CollectInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+        if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    for (Transform* ch : transform_.children())
+        ch->gameObject().CollectInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
     BREAKIN_COMPONENT(BoxCollider)
 public:
     const Vec3& center() const { return center_; }

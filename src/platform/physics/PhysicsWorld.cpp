@@ -164,28 +164,75 @@ struct DisallowedPairRemover : btOverlapCallback {
     }
 };
 
-// Bullet puts every new proxy in its tree of moving objects and moves the
-// ones that kept still into the tree of fixed objects two steps later, one
-// by one; for a grid of thousands of cubes that costs a long frame. A static
-// collider goes to the fixed tree at once instead (Bullet moves it back by
-// itself when it moves).
-void MoveToFixedSet(btDbvtBroadphase& bp, btBroadphaseProxy* handle) {
-    auto* p = static_cast<btDbvtProxy*>(handle);
-    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT) return;
-    btDbvtProxy*& from = bp.m_stageRoots[p->stage];
-    if (p->links[0])
-        p->links[0]->links[1] = p->links[1];
-    else
-        from = p->links[1];
-    if (p->links[1]) p->links[1]->links[0] = p->links[0];
-    bp.m_sets[0].remove(p->leaf);
-    p->leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
+// Bullet puts every new proxy in its tree of moving objects, looks for its
+// pairs in both trees, and moves the ones that kept still into the tree of
+// fixed objects two steps later, one by one; for a grid of thousands of
+// cubes that costs a long frame. A static collider goes straight into the
+// fixed tree instead (Bullet moves it back by itself when it moves).
+//
+// Its pairs are looked for as Bullet would, in the same order, but only when
+// one can exist: a static collider pairs only with the colliders of bodies,
+// which are the world's (few) collision objects; the static ones are in the
+// broadphase alone. Among thousands of touching cubes the tree walks would
+// find nothing but pairs the filter turns down. Without a candidate the
+// overlaps are only counted: Bullet's next pair clean-up looks at as many
+// pairs as overlaps were reported, and the same clean-up keeps runs the same.
+struct OverlapCounter : btDbvt::ICollide {
+    const btDbvtNode* self = nullptr;
+    int count = 0;
+    void Process(const btDbvtNode* n) override { count += n != self; }
+};
+
+struct NewProxyCollider : btDbvt::ICollide {
+    btDbvtBroadphase* bp = nullptr;
+    btDbvtProxy* proxy = nullptr;
+    void Process(const btDbvtNode* n) override {
+        if (n == proxy->leaf) return;
+        auto* pa = static_cast<btDbvtProxy*>(n->data);
+        btDbvtProxy* pb = proxy;
+        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+        bp->m_paircache->addOverlappingPair(pa, pb);
+        ++bp->m_newpairs;
+    }
+};
+
+btBroadphaseProxy* CreateFixedProxy(btDbvtBroadphase& bp, const btCollisionWorld& world,
+                                    const btVector3& mn, const btVector3& mx,
+                                    btCollisionObject* obj) {
+    void* mem = btAlignedAlloc(sizeof(btDbvtProxy), 16);
+    auto* p = new (mem) btDbvtProxy(mn, mx, obj, 0, 0);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
     p->stage = btDbvtBroadphase::STAGECOUNT;
-    btDbvtProxy*& to = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    p->m_uniqueId = ++bp.m_gid;
+    p->leaf = bp.m_sets[btDbvtBroadphase::FIXED_SET].insert(volume, p);
+    btDbvtProxy*& fixed = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
     p->links[0] = nullptr;
-    p->links[1] = to;
-    if (to) to->links[0] = p;
-    to = p;
+    p->links[1] = fixed;
+    if (fixed) fixed->links[0] = p;
+    fixed = p;
+
+    bool mayPair = false;
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size() && !mayPair; ++i) {
+        const auto* other = static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        mayPair = other && Intersect(other->leaf->volume, volume);
+    }
+    btDbvt& moving = bp.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    btDbvt& still = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    if (mayPair) {
+        NewProxyCollider collider;
+        collider.bp = &bp;
+        collider.proxy = p;
+        moving.collideTV(moving.m_root, volume, collider);
+        still.collideTV(still.m_root, volume, collider);
+    } else {
+        OverlapCounter counter;
+        counter.self = p->leaf;
+        moving.collideTV(moving.m_root, volume, counter);
+        still.collideTV(still.m_root, volume, counter);
+        bp.m_newpairs += counter.count;
+    }
+    return p;
 }
 
 // Bullet's trees grow one leaf at a time next to the nearest leaf, so leaves
@@ -256,8 +303,12 @@ struct alignas(64) ColliderRec {
     btTransform pose;     // loose: where it goes in Bullet
     Vec3 relPosition{0};  // kChild: the frame in the body object's frame
     Quat relRotation{1, 0, 0, 0};
-    int depth = 0;  // kChild: levels below the body's object
+    uint64_t localStamp = 0;  // kChild: its transform's local stamp when relPosition was set
+    int depth = 0;            // kChild: levels below the body's object
     ShapeDesc desc;
+    // Keys of its touching pairs, so leaving finds them without a walk over
+    // every pair of the world.
+    std::vector<uint64_t> pairKeys;
 
     // Back to unused (the rest is set again when it is next homed).
     void Clear() {
@@ -266,6 +317,7 @@ struct alignas(64) ColliderRec {
         home = kNowhere;
         looseIndex = body = childIndex = kNone;
         touching = 0;
+        pairKeys.clear();
         pendingIndex = kNone;
     }
 };
@@ -548,6 +600,7 @@ struct PhysicsWorld::Impl {
     void Deliver(const ContactEvent& e, bool toA, const ContactPoint* contacts);
     bool PairLive(const ContactEvent& e) const;
     std::vector<ContactEvent> TakeExits(uint32_t slot);
+    void ForgetPair(uint32_t slot, uint64_t key);  // the pair is gone from one of its colliders
     void DeliverExits(const std::vector<ContactEvent>& exits);
 
     // ---- queries ----
@@ -732,6 +785,7 @@ void PhysicsWorld::Impl::Home(uint32_t slot) {
         r.childIndex = static_cast<uint32_t>(body.solids.size());
         body.solids.push_back(slot);
         RelativePose(r, body, r.relPosition, r.relRotation, r.depth);
+        r.localStamp = r.xf->localChangeStamp();
         if (r.depth > 1) r.xf->localToWorldMatrix();  // keeps deeper stamps moving
         MarkDirty(b);
         return;
@@ -787,10 +841,8 @@ void PhysicsWorld::Impl::AddToBullet(uint32_t slot) {
     r.obj->setHitFraction(1);
     btVector3 mn, mx;  // tight, as Bullet does when adding (moving objects carry the slack)
     r.shape->getAabb(r.pose, mn, mx);
-    r.obj->setBroadphaseHandle(
-        broadphase.createProxy(mn, mx, r.shape->getShapeType(), r.obj, 0, 0, &dispatcher));
+    r.obj->setBroadphaseHandle(CreateFixedProxy(broadphase, world, mn, mx, r.obj));
     r.staticOnly = true;
-    MoveToFixedSet(broadphase, r.obj->getBroadphaseHandle());
     ++homedStatics;
 }
 
@@ -873,10 +925,12 @@ void PhysicsWorld::Impl::CheckBodies() {
     std::vector<uint32_t> leaving;
     for (uint32_t bs : liveBodies) {
         BodyRec& b = Body(bs);
+        bool sameScale = true;
         if (b.xf->changeStamp() != b.stamp) {
             b.stamp = b.xf->changeStamp();
             b.xf->localToWorldMatrix();
-            if (b.xf->lossyScale() != b.scale) MarkDirty(bs);
+            sameScale = b.xf->lossyScale() == b.scale;
+            if (!sameScale) MarkDirty(bs);
             PlaceBody(b, true);
         }
         for (uint32_t slot : b.solids) {
@@ -884,6 +938,9 @@ void PhysicsWorld::Impl::CheckBodies() {
             uint64_t s = r.xf->changeStamp();
             if (s == r.stamp) continue;
             r.stamp = s;
+            // A direct child that has not moved itself, of a body that moved
+            // without scaling, keeps its place in the body.
+            if (r.depth == 1 && sameScale && r.xf->localChangeStamp() == r.localStamp) continue;
             Vec3 pos;
             Quat rot;
             int depth = 0;
@@ -899,6 +956,7 @@ void PhysicsWorld::Impl::CheckBodies() {
                 AcquireShape(r, FramePose{Vec3(0), Quat(1, 0, 0, 0), scale});
                 MarkDirty(bs);
             }
+            r.localStamp = r.xf->localChangeStamp();
             if (pos != r.relPosition || rot != r.relRotation) {
                 r.relPosition = pos;
                 r.relRotation = rot;
@@ -1253,6 +1311,7 @@ void PhysicsWorld::Impl::Gather() {
     ++stepIndex;
     events.clear();
     contactScratch.clear();
+    size_t seenPairs = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -1266,11 +1325,19 @@ void PhysicsWorld::Impl::Gather() {
         bool trigger = p0->trigger || p1->trigger;
         float slop = trigger ? kTriggerOffset : kContactOffset;
         bool quiet = !o0->isActive() && !o1->isActive();  // asleep: no stay
+        // The points of a manifold mostly share their child shapes: the
+        // collider lookup is reused from the point before.
+        int lastIndex0 = -1, lastIndex1 = -1;
+        uint32_t s0 = kNone, s1 = kNone;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > slop) continue;
-            uint32_t s0 = ColliderOf(*p0, pt.m_index0);
-            uint32_t s1 = ColliderOf(*p1, pt.m_index1);
+            if (pt.m_index0 != lastIndex0 || pt.m_index1 != lastIndex1 || j == 0) {
+                lastIndex0 = pt.m_index0;
+                lastIndex1 = pt.m_index1;
+                s0 = ColliderOf(*p0, pt.m_index0);
+                s1 = ColliderOf(*p1, pt.m_index1);
+            }
             if (s0 == kNone || s1 == kNone || s0 == s1) continue;
             uint32_t a = std::min(s0, s1), b = std::max(s0, s1);
             uint64_t key = PairKey(a, b);
@@ -1283,8 +1350,11 @@ void PhysicsWorld::Impl::Gather() {
                 ps.trigger = trigger;
                 ++Rec(a).touching;
                 ++Rec(b).touching;
+                Rec(a).pairKeys.push_back(key);
+                Rec(b).pairKeys.push_back(key);
             }
             if (ps.seen != stepIndex) {
+                ++seenPairs;
                 ps.seen = stepIndex;
                 ps.eventIndex = kNone;
                 if (fresh || !quiet) {
@@ -1326,7 +1396,8 @@ void PhysicsWorld::Impl::Gather() {
             e.impulse += cp.normal * pt.getAppliedImpulse();
         }
     }
-    // Pairs not seen this step have come apart.
+    // Pairs not seen this step have come apart (none when every pair was).
+    if (seenPairs == pairs.size()) return;
     std::vector<std::pair<uint64_t, PairState>> gone;
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->second.seen != stepIndex) {
@@ -1339,8 +1410,8 @@ void PhysicsWorld::Impl::Gather() {
     std::sort(gone.begin(), gone.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, ps] : gone) {
-        --Rec(ps.a).touching;
-        --Rec(ps.b).touching;
+        ForgetPair(ps.a, key);
+        ForgetPair(ps.b, key);
         if (!ps.enteredA && !ps.enteredB) continue;
         ContactEvent e;
         e.toA = ps.enteredA;
@@ -1372,6 +1443,13 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool toA, const ContactP
     if (!self || !other) return;
     Ref<Collider> otherRef = other;
     GameObject* targets[2] = {&self->gameObject(), (toA ? e.bodyObjA : e.bodyObjB).Get()};
+    // Most touching objects (grid cubes, floors) have no contact callback at
+    // all: nothing to build or call for them.
+    const unsigned listens = e.trigger ? kCbTrigger : kCbCollision;
+    bool anyListener = false;
+    for (GameObject* go : targets)
+        anyListener |= go && (go->componentCallbacks() & listens) != 0;
+    if (!anyListener) return;
     Ref<GameObject> targetRefs[2] = {targets[0], targets[1]};
 
     Collision col;
@@ -1395,7 +1473,7 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e, bool toA, const ContactP
             if (!go || !otherRef || !PairLive(e)) return;
             if (k >= go->components().size()) break;
             Component* comp = go->components()[k].get();
-            if (!comp->isActiveAndEnabled()) continue;
+            if (!(comp->Type().callbacks & listens) || !comp->isActiveAndEnabled()) continue;
             if (e.trigger) {
                 switch (e.type) {
                     case ContactEvent::kEnter:
@@ -1441,24 +1519,29 @@ void PhysicsWorld::Impl::Dispatch() {
     events.clear();
 }
 
+void PhysicsWorld::Impl::ForgetPair(uint32_t slot, uint64_t key) {
+    ColliderRec& r = Rec(slot);
+    --r.touching;
+    auto it = std::find(r.pairKeys.begin(), r.pairKeys.end(), key);
+    *it = r.pairKeys.back();
+    r.pairKeys.pop_back();
+}
+
 std::vector<ContactEvent> PhysicsWorld::Impl::TakeExits(uint32_t slot) {
     std::vector<ContactEvent> exits;
     ColliderRec& r = Rec(slot);
     if (r.touching == 0) return exits;
     std::vector<std::pair<uint64_t, PairState>> gone;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.a == slot || it->second.b == slot) {
-            gone.emplace_back(it->first, it->second);
-            it = pairs.erase(it);
-        } else {
-            ++it;
-        }
+    for (uint64_t key : r.pairKeys) {
+        auto it = pairs.find(key);
+        gone.emplace_back(key, it->second);
+        pairs.erase(it);
     }
     std::sort(gone.begin(), gone.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, ps] : gone) {
-        --Rec(ps.a).touching;
-        --Rec(ps.b).touching;
+        ForgetPair(ps.a, key);
+        ForgetPair(ps.b, key);
         if (!ps.enteredA && !ps.enteredB) continue;  // no enter was sent
         ContactEvent e;
         e.toA = ps.enteredA;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
     BREAKIN_COMPONENT(MeshFilter)
 public:
     const MeshPtr& sharedMesh() const { return mesh_; }

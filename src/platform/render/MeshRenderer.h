@@ -10,7 +10,7 @@ namespace platform {
 class Batch;
 class MeshFilter;
 
-class MeshRenderer : public RendererComponent {
+class MeshRenderer final : public RendererComponent {
     BREAKIN_COMPONENT(MeshRenderer)
 public:
     static void Fields(FieldTable<MeshRenderer>& t) {

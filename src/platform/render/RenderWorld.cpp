@@ -203,6 +203,11 @@ void RenderWorld::Sync() {
     bool masks = false;
     for (const Camera* c : cameras_)
         masks |= c->cullingMask != -1;
+    // Batches are keyed by layer as they are filled; only a layer change
+    // since can leave an instance in the wrong one.
+    if (masks && layersChecked_ && layersSeen_ == GameObject::layerChanges()) masks = false;
+    layersChecked_ = masks || (layersChecked_ && layersSeen_ == GameObject::layerChanges());
+    layersSeen_ = GameObject::layerChanges();
     std::vector<MeshRenderer*> relayer;
     for (auto& bp : batches_) {
         Batch& b = *bp;
@@ -265,6 +270,7 @@ void RenderWorld::ResetForTests() {
     retired_.clear();
     lastFrustums_.clear();
     haveFrame_ = false;
+    layersChecked_ = false;
     settings = RenderSettings{};
 }
 

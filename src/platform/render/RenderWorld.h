@@ -144,6 +144,9 @@ private:
     uint32_t nextBatchId_ = 1;
     std::vector<Frustum> lastFrustums_;
     bool haveFrame_ = false;
+    // Layer changes already looked at by a sync that had culling masks.
+    uint64_t layersSeen_ = 0;
+    bool layersChecked_ = false;
 };
 
 }  // namespace platform

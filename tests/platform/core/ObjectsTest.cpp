@@ -164,6 +164,19 @@ TEST_F(Objects, ChangeStampGrowsWhenAParentMoves) {
     EXPECT_TRUE(Near(c->transform().position(), {1, 0, 0}));
 }
 
+TEST_F(Objects, LocalChangeStampGrowsOnlyWithOwnMovesAndParenting) {
+    GameObject* p = engine().CreateObject("p");
+    GameObject* c = engine().CreateObject("c", &p->transform());
+    const uint64_t s = c->transform().localChangeStamp();
+    p->transform().SetPosition({1, 0, 0});
+    EXPECT_EQ(c->transform().localChangeStamp(), s);
+    c->transform().SetLocalPosition({0, 1, 0});
+    const uint64_t moved = c->transform().localChangeStamp();
+    EXPECT_GT(moved, s);
+    c->transform().SetParent(nullptr);
+    EXPECT_GT(c->transform().localChangeStamp(), moved);
+}
+
 TEST_F(Objects, ManyChildrenRemoveInAnyOrder) {
     GameObject* grid = engine().CreateObject("grid");
     std::vector<GameObject*> kids;

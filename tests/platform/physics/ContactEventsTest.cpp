@@ -92,6 +92,64 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"DynamicAndDynamic", {false, Kind::Dynamic}, {false, Kind::Dynamic}, "Collision"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a listener of a single callback ------------------------------------------
+
+// Components that override one contact callback each, and nothing else.
+std::vector<std::string> gHeard;
+#define HEARS_ONLY(Name, Callback, Arg)                              \
+    class Name : public Component {                                  \
+        BREAKIN_COMPONENT(Name)                                      \
+    public:                                                          \
+        void Callback(Arg) override { gHeard.push_back(#Callback); } \
+    };
+HEARS_ONLY(HearsTriggerEnter, OnTriggerEnter, Collider&)
+HEARS_ONLY(HearsTriggerStay, OnTriggerStay, Collider&)
+HEARS_ONLY(HearsTriggerExit, OnTriggerExit, Collider&)
+HEARS_ONLY(HearsCollisionEnter, OnCollisionEnter, const Collision&)
+HEARS_ONLY(HearsCollisionStay, OnCollisionStay, const Collision&)
+HEARS_ONLY(HearsCollisionExit, OnCollisionExit, const Collision&)
+#undef HEARS_ONLY
+
+struct OneCallbackCase {
+    const char* name;
+    bool trigger;  // a kinematic trigger over a static box, else a dynamic box
+    std::function<void(GameObject*)> add;
+    std::vector<std::string> heard;
+};
+
+class OneCallback : public ContactEvents, public ::testing::WithParamInterface<OneCallbackCase> {};
+
+TEST_P(OneCallback, IsHeardWithoutTheOthers) {
+    const OneCallbackCase& c = GetParam();
+    gHeard.clear();
+    GameObject* b = Box("B", Vec3(0), Vec3(1), false, 0, false);
+    GameObject* a = Box("A", Vec3(-5, 0, 0), Vec3(1), c.trigger, 0, false);
+    Body(a, c.trigger, false);
+    c.add(a);
+    Run(a, b, {-5, 0.5f, 0.5f, 0.5f, -5, -5});
+    EXPECT_EQ(gHeard, c.heard);
+}
+
+template <class T>
+std::function<void(GameObject*)> Add() {
+    return [](GameObject* go) { go->AddComponent<T>(); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, OneCallback,
+    ::testing::Values(
+        OneCallbackCase{"TriggerEnter", true, Add<HearsTriggerEnter>(), {"OnTriggerEnter"}},
+        OneCallbackCase{
+            "TriggerStay", true, Add<HearsTriggerStay>(), {"OnTriggerStay", "OnTriggerStay"}},
+        OneCallbackCase{"TriggerExit", true, Add<HearsTriggerExit>(), {"OnTriggerExit"}},
+        OneCallbackCase{"CollisionEnter", false, Add<HearsCollisionEnter>(), {"OnCollisionEnter"}},
+        OneCallbackCase{"CollisionStay",
+                        false,
+                        Add<HearsCollisionStay>(),
+                        {"OnCollisionStay", "OnCollisionStay"}},
+        OneCallbackCase{"CollisionExit", false, Add<HearsCollisionExit>(), {"OnCollisionExit"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- one side goes away while touching ---------------------------------------
 
 struct LeaveCase {

@@ -299,6 +299,20 @@ TEST_F(Queries, PartsOfABodyAreHitWhereTheBodyIs) {
     EXPECT_EQ(hits[0].transform(), &g->transform());
 }
 
+TEST_F(Queries, PartMovedInsideItsMovingBodyIsHitWhereItIsNow) {
+    GameObject* g = engine().CreateObject("G");
+    GameObject* a = Box("PartA", Vec3(20, 0, 5), Vec3(1), false, 9, false);
+    a->transform().SetParent(&g->transform());
+    Body(g, true);
+    Step();
+    // The body moves and, in the same frame, the part moves inside it.
+    g->transform().SetPosition(Vec3(0, 10, 0));
+    a->transform().SetLocalPosition(Vec3(25, 0, 5));
+    auto hits = Physics::RaycastAll(Vec3(10, 10, 5), Vec3(1, 0, 0), 40);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].distance, 14.5f, 1e-4);
+}
+
 TEST_F(Queries, ColliderRayAndBounds) {
     GameObject* go = Box("Alone", Vec3(0, 0, -20), Vec3(2, 1, 1), false, 0, false);
     go->transform().SetEulerAngles(Vec3(0, 0, 90));

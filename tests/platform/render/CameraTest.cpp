@@ -251,4 +251,17 @@ TEST_F(RenderTest, CullingMaskHidesLayersFromACamera) {
     EXPECT_EQ(renderer().stats().batchesDrawn, 1);
 }
 
+TEST_F(RenderTest, LayerChangedWhileNoCameraMasksCountsOnceOneDoes) {
+    auto mat = Material::Create("m");
+    Camera* cam = MakeCamera({0, 0, -10});
+    MeshRenderer* cube = MakeCube({0, 0, 0}, mat);
+    Frames(1);
+    cube->gameObject().SetLayer(9);
+    Frames(1);
+    EXPECT_EQ(renderer().stats().batchesDrawn, 1);
+    cam->cullingMask = ~(1 << 9);
+    Frames(1);
+    EXPECT_EQ(renderer().stats().batchesDrawn, 0);
+}
+
 }  // namespace
