@@ -26,6 +26,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/GraphicsSession.h"
 #include "platform/sequence/Sequence.h"
@@ -209,6 +210,12 @@ int Run(Options o) {
     Tween::Attach(engine);
     Sequences::Attach(engine);
     Physics::Attach(engine);
+    // The tool's alarm detector is there for the traps; the thousands of
+    // cubes it passes over have nothing to say to it, and their contacts
+    // were a quarter of the trigger work of a dense level.
+    for (const char* layer : {"Cube", "Done"})
+        Physics::IgnoreLayerCollision(Layers::NameToLayer("AlarmDetector"),
+                                      Layers::NameToLayer(layer));
     std::shared_ptr<SdlInputSource> sdlInput;
     std::shared_ptr<ScriptedInputSource> scripted;
     if (o.autoplay || replaying) {
