@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Settings)
 
@@ -65,9 +66,18 @@ void Settings::Start() {
     if (Instance.Get() != this) platform::Destroy(&gameObject());
 }
 
+Settings::LevelShortcuts& Settings::levelShortcuts() {
+    static LevelShortcuts shortcuts;
+    return shortcuts;
+}
+
 void Settings::Update() {
     using platform::Input;
     using platform::Key;
+    const LevelShortcuts& level = levelShortcuts();
+    if (Input::GetKeyDown(Key::W) && level.completeLevel) level.completeLevel();
+    if (Input::GetKeyDown(Key::D) && level.catchPlayer) level.catchPlayer();
+    if (Input::GetKeyDown(Key::M) && level.modeName) platform::Log::Info(level.modeName());
     if (Input::GetKeyDown(Key::A)) Player::Instance().SetMoney(Player::Instance().Money() + 1487);
 }
 

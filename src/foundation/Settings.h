@@ -3,6 +3,9 @@
 // and materials of the whole game, plus switches for development builds. One
 // per game scene; the first one made is Instance, a later copy removes itself
 // when it starts.
+#include <functional>
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -13,7 +16,7 @@ namespace Gameplay {
 
 class Settings : public platform::Component {
     BREAKIN_COMPONENT(Settings)
-  public:
+public:
     static inline platform::Ref<Settings> Instance;
     // Interstitial cooldown in seconds; a positive remote value replaces it.
     static inline float InterstitialDefaultCD = 10;
@@ -71,7 +74,16 @@ class Settings : public platform::Component {
 
     static void Fields(platform::FieldTable<Settings>& t);
 
-  private:
+    // What the W, D and M development shortcuts do: the level flow sits
+    // above this layer and plugs them in when its game manager wakes.
+    struct LevelShortcuts {
+        std::function<void()> completeLevel;    // W
+        std::function<void()> catchPlayer;      // D
+        std::function<std::string()> modeName;  // M: written to the log
+    };
+    static LevelShortcuts& levelShortcuts();
+
+private:
     bool vibration_ = true;
 };
 

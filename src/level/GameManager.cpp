@@ -46,6 +46,17 @@ void GameManager::Awake() {
     flow.loadLevel = [](bool next) {
         if (GameManager* gm = Instance.Get()) gm->LoadLevel(next);
     };
+    auto& keys = Settings::levelShortcuts();
+    keys.completeLevel = [] {
+        if (GameManager* gm = Instance.Get()) gm->OnLevelCompleted();
+    };
+    keys.catchPlayer = [] {
+        if (GameManager* gm = Instance.Get()) gm->OnPlayerDeath();
+    };
+    keys.modeName = []() -> std::string {
+        GameManager* gm = Instance.Get();
+        return gm ? ModeName(gm->mode()) : "no game manager";
+    };
 }
 
 void GameManager::OnDestroy() {

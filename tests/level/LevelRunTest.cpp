@@ -1,5 +1,7 @@
 // One live level in the frame loop: stages, camera and tool moves, guide
 // lines, the police countdown, the win check and the development shortcuts.
+#include <algorithm>
+
 #include "LevelFixture.h"
 
 namespace level_test {
@@ -251,6 +253,27 @@ TEST_F(LevelRunTest, StageShortcutsSkipAndCallThePolice) {
     EXPECT_TRUE(level->IsRewardAvailable());
     EXPECT_TRUE(level->IsDone()) << "no loot: won at once";
     EXPECT_TRUE(gm->IsWon());
+}
+
+TEST_F(LevelRunTest, DevelopmentKeysEndTheRunOrNameTheMode) {
+    struct Case {
+        platform::Key key;
+        bool won, caught;
+    };
+    MakeCatalogue({MakeTemplate("L0", {{}}), MakeTemplate("L1", {{}})});
+    for (const Case& c : {Case{platform::Key::W, true, false}, Case{platform::Key::D, false, true},
+                          Case{platform::Key::M, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        wins.clear();
+        gm->SetModePlay();
+        PressKey(c.key);
+        Seconds(3);  // the ending sequences run on
+        EXPECT_EQ(gm->IsWon(), c.won);
+        EXPECT_EQ(gm->IsLose(), c.caught);
+        EXPECT_EQ(wins.size(), c.won || c.caught ? 1u : 0u);
+    }
+    // M wrote the mode of that moment by its name.
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "play"), log.lines.end());
 }
 
 TEST_F(LevelRunTest, PoliceWithoutAStageDoesNothing) {
