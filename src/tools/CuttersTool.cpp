@@ -4,8 +4,8 @@
 #include "level/ConnectorActivator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/tween/Tween.h"
 #include "tools/ToolQueries.h"
-#include "tools/ToolTweens.h"
 #include "tools/ToolsManager.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Tools::CuttersTool)
@@ -30,7 +30,7 @@ void CuttersTool::Activate(platform::Vec3) {
                  c->StopTweens();
                  const float t = ToolQueries::TimeToolsStop();
                  c->RotateTween =
-                     ToolTweens::RotateLocal(&c->gameObject(), c->InitRotation, t).id();
+                     platform::Tween::RotateLocal(&c->gameObject(), c->InitRotation, t).id();
                  c->MoveTween = Tween::MoveLocal(&c->gameObject(), c->offset + kLifted, t)
                                     .SetOnComplete([self] {
                                         if (CuttersTool* d = self.Get()) {

@@ -4,9 +4,9 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 #include "tools/ToolQueries.h"
-#include "tools/ToolTweens.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Tools::HammerController)
 
@@ -23,7 +23,7 @@ void HammerController::Update() {
     if (pivot) {
         const platform::Quat q = pivot->transform().rotation();
         rotationVector = Vec3(-45.f, q.y, q.z);
-        hammerRotate = ToolTweens::RotateLocal(pivot, rotationVector, 0.01f).id();
+        hammerRotate = platform::Tween::RotateLocal(pivot, rotationVector, 0.01f).id();
     }
     platform::Camera* cam = platform::Camera::main();
     if (!cam) return;
@@ -44,9 +44,10 @@ void HammerController::Update() {
                          Tween::Cancel(c->hammerRotate);
                          c->hammerRotate = platform::kNoTween;
                          if (platform::GameObject* p = c->HammerRotationGO.Get())
-                             c->hammerRotate = ToolTweens::RotateLocal(p, Vec3(-10.f, 0, 0), 1.f)
-                                                   .SetEase(platform::Ease::OutElastic)
-                                                   .id();
+                             c->hammerRotate =
+                                 platform::Tween::RotateLocal(p, Vec3(-10.f, 0, 0), 1.f)
+                                     .SetEase(platform::Ease::OutElastic)
+                                     .id();
                      })
                      .id();
 }

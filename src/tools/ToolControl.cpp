@@ -11,11 +11,11 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 #include "tools/CuttersTool.h"
 #include "tools/HammerTool.h"
 #include "tools/ToolQueries.h"
-#include "tools/ToolTweens.h"
 #include "tools/ToolsManager.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Tools::ToolControl)
@@ -86,7 +86,7 @@ void ToolControl::HammerStrike() {
         // The wind-up keeps the pivot's turn about y and z as they are.
         const platform::Quat q = pivot->transform().rotation();
         rotationVector = Vec3(-45.f, q.y, q.z);
-        hammerRotate = ToolTweens::RotateLocal(pivot, rotationVector, 0.01f).id();
+        hammerRotate = platform::Tween::RotateLocal(pivot, rotationVector, 0.01f).id();
     }
     if (!TapRay(hitInfo)) return;
 
@@ -107,9 +107,10 @@ void ToolControl::HammerStrike() {
                          Tween::Cancel(c->hammerRotate);
                          c->hammerRotate = platform::kNoTween;
                          if (GameObject* p = c->HammerRotationGO.Get())
-                             c->hammerRotate = ToolTweens::RotateLocal(p, Vec3(-10.f, 0, 0), 1.f)
-                                                   .SetEase(platform::Ease::OutElastic)
-                                                   .id();
+                             c->hammerRotate =
+                                 platform::Tween::RotateLocal(p, Vec3(-10.f, 0, 0), 1.f)
+                                     .SetEase(platform::Ease::OutElastic)
+                                     .id();
                      })
                      .id();
 }

@@ -1,8 +1,8 @@
 #include "tools/ToolHead.h"
 
 #include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
 #include "tools/ToolQueries.h"
-#include "tools/ToolTweens.h"
 
 namespace Gameplay::Tools {
 
@@ -20,7 +20,7 @@ bool ToolHead::IsTarget(const platform::GameObject& other) const {
 
 void ToolHead::TweenPose(const platform::Vec3& euler, float rotateTime,
                          const platform::Vec3& position, float moveTime) {
-    RotateTween = ToolTweens::RotateLocal(&gameObject(), euler, rotateTime).id();
+    RotateTween = platform::Tween::RotateLocal(&gameObject(), euler, rotateTime).id();
     MoveTween = Tween::MoveLocal(&gameObject(), position, moveTime).id();
 }
 
