@@ -470,8 +470,14 @@ TEST_F(GridTest, PiecesOfAGridInALevelGoWithTheLevel) {
     platform::Transform* body = inner->transform().parent();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->parent(), &levelObj->transform());
-    EXPECT_NEAR(glm::distance(body->position(), Vec3(0)), 0.f, 1e-5f);  // still at the origin
-    EXPECT_LT(glm::distance(inner->transform().position(), where), 0.1f);
+    // The piece may already have moved a frame or two under its push and
+    // gravity (how many depends on when the worker's passes landed), so only
+    // x, across the push and the fall, is exact: re-parenting under the
+    // level must not add the level's offset of 5.
+    EXPECT_NEAR(body->position().x, 0.f, 1e-5f);
+    EXPECT_LT(glm::distance(body->position(), Vec3(0)), 0.5f);
+    EXPECT_NEAR(inner->transform().position().x, where.x, 1e-4f);
+    EXPECT_LT(glm::distance(inner->transform().position(), where), 0.5f);
 
     platform::Ref<GameObject> cube(inner);
     engine().Destroy(levelObj);
