@@ -74,7 +74,7 @@ function(breakin_test name)
   if(T_GL)
     list(APPEND _props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
 
 # breakin_bench(<name> SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])
