@@ -2,8 +2,10 @@
 // A plain overlay on the game's canvas until the real HUD and end screens
 // exist: the level and stage, the police countdown once it runs, a hint in
 // the loot phase, and the end of a run ("LEVEL N COMPLETE" or "ARRESTED")
-// with a full-screen button to go on. It takes the win-screen call of the
-// level flow, so the stored progress moves on exactly when a win is shown.
+// with a full-screen button to go on; the tools' upgrade buttons sit on the
+// end card above it (scene-made), so a purchase never ends the card. It takes
+// the win-screen call of the level flow, so the stored progress moves on
+// exactly when a win is shown.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"

@@ -12,7 +12,9 @@
 
 #include "EngineFixture.h"
 #include "app/GameScene.h"
+#include "app/Overlay.h"
 #include "cutting/Voxelizer.h"
+#include "foundation/Player.h"
 #include "level/DestroyActivator.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
@@ -25,7 +27,10 @@
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
+#include "tools/ToolsManager.h"
 
 namespace {
 
@@ -46,6 +51,7 @@ protected:
         platform::Input::Reset();
         platform::Input::SetSource(std::make_shared<platform::ScriptedInputSource>());
         platform::Input::Attach(engine());
+        platform::ui::UI::Attach(engine());
         platform::Screen::SetSize(540, 960);
         content_ = std::make_unique<app::GameContent>(app::AssetDir());
     }
@@ -111,16 +117,17 @@ TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
             ASSERT_NE(stage.ToolsPos.Get(), nullptr) << "no tool place";
             EXPECT_NE(stage.Layer.Get(), nullptr) << "no stage root";
 
-            if (auto* parts = dynamic_cast<Gameplay::Game::DestroyActivator*>(
-                    stage.CheckDone.Get())) {
+            if (auto* parts =
+                    dynamic_cast<Gameplay::Game::DestroyActivator*>(stage.CheckDone.Get())) {
                 // Struck, not pushed: a free body drifts out of the hammer's reach.
                 std::vector<platform::GameObject*> targets{parts->view.Get()};
-                for (const auto& p : parts->parts) targets.push_back(p.Get());
+                for (const auto& p : parts->parts)
+                    targets.push_back(p.Get());
                 for (platform::GameObject* t : targets) {
                     ASSERT_NE(t, nullptr) << "a hammer target that is not there";
                     auto* rb = t->GetComponent<platform::Rigidbody>();
-                    EXPECT_TRUE(rb && (rb->isKinematic() ||
-                                       rb->constraints() == platform::kFreezeAll))
+                    EXPECT_TRUE(rb &&
+                                (rb->isKinematic() || rb->constraints() == platform::kFreezeAll))
                         << t->name() << ": hammer target without a frozen body";
                 }
             }
@@ -153,6 +160,42 @@ TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
     EXPECT_GE(files.size(), 30u);
     EXPECT_LE(smallest, 16 * 16);
     EXPECT_GE(largest, 96 * 96);
+}
+
+TEST_F(LevelFilesTest, TheEndCardSellsUpgradesAndGoesOnOnlyFromOutsideThem) {
+    LevelManager* lm = LoadGame();
+    ASSERT_NE(lm, nullptr);
+    auto* overlay = engine().FindObjectOfType<app::Overlay>();
+    auto* tools = Gameplay::Tools::ToolsManager::instance.Get();
+    ASSERT_TRUE(overlay && tools);
+    using Gameplay::Tools::Tools;
+    Player::Instance().SetMoney(1000);
+    const int cost = tools->GetCost(Tools::Grinder);
+    overlay->ShowEnd(lm->GetLevelIndex(), 0, true, false);
+    Frames(1);
+
+    auto& input = static_cast<platform::ScriptedInputSource&>(*platform::Input::source());
+    auto tapOn = [&](const platform::GameObject* go) {
+        auto* rect = go->GetComponent<platform::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        input.Tap(input.frame(), rect->ScreenRect().center());
+        Frames(3);
+    };
+    platform::GameObject* grinder =
+        engine().Find("Game/UICanvas/Overlay/Continue/Upgrades/Grinder");
+    ASSERT_NE(grinder, nullptr);
+    tapOn(grinder);
+    EXPECT_EQ(tools->GetLevel(Tools::Grinder), 1);
+    EXPECT_EQ(Player::Instance().Money(), 1000 - cost);
+    EXPECT_TRUE(overlay->IsEndShown()) << "a purchase must not leave the end card";
+
+    // The cutters are locked on level 1: a tap buys nothing.
+    tapOn(engine().Find("Game/UICanvas/Overlay/Continue/Upgrades/Cutters"));
+    EXPECT_EQ(tools->GetLevel(Tools::Cutters), 0);
+    EXPECT_EQ(Player::Instance().Money(), 1000 - cost);
+
+    tapOn(overlay->endPanel.Get());
+    EXPECT_FALSE(overlay->IsEndShown());
 }
 
 }  // namespace

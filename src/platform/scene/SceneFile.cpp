@@ -37,7 +37,7 @@ bool InTree(const GameObject& root, const GameObject& go) {
 
 // Writes values of field types, references as paths inside the saved tree.
 class Writer {
-  public:
+public:
     explicit Writer(const GameObject& root) : root_(root) {}
     std::string error;
 
@@ -63,7 +63,10 @@ class Writer {
             for (auto& fd : *type.fields) {
                 json v;
                 if (!Value(*fd.type, fd.address(c.get()), v, fd.name)) return false;
-                jc[fd.name] = std::move(v);
+                if (SceneFile::IsComponentHeaderKey(fd.name))
+                    jc["fields"][fd.name] = std::move(v);
+                else
+                    jc[fd.name] = std::move(v);
             }
             comps.push_back(std::move(jc));
         }
@@ -79,7 +82,7 @@ class Writer {
         return true;
     }
 
-  private:
+private:
     bool Fail(const std::string& field, const std::string& what) {
         error = fmt::format("{}: field \"{}\": {}", where_, field, what);
         return false;

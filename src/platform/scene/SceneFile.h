@@ -25,7 +25,7 @@ struct SceneSaveResult {
 };
 
 class SceneFile {
-  public:
+public:
     // Reads a file from disk.
     static bool ReadText(const std::string& path, std::string& text);
     // Parses one file's text; `displayName` starts every message.
@@ -54,6 +54,12 @@ class SceneFile {
     static std::string PathOf(const GameObject& root, const Component& c);
     // "~" and "/" escaped for a JSON pointer segment.
     static std::string PointerSegment(std::string_view key);
+    // The keys a component entry uses for itself ("type", "enabled" and the
+    // nested "fields"). A field of the same name is written inside "fields",
+    // where a field of any name may stand.
+    static bool IsComponentHeaderKey(std::string_view key) {
+        return key == "type" || key == "enabled" || key == "fields";
+    }
 
     // Writes a tree in the file format, references as paths inside it. Fails
     // on a reference that leaves the tree or cannot be named uniquely, since

@@ -39,7 +39,7 @@ std::string Child(const std::string& parentPath, const std::string& name) {
 // One file being built: pass one makes the objects and components, pass two
 // loads the field values and prefab overrides once everything exists.
 class SceneLoader::Build {
-  public:
+public:
     Build(SceneLoader& loader, std::string display)
         : loader_(loader), engine_(Engine::Get()), display_(std::move(display)) {}
 
@@ -48,7 +48,7 @@ class SceneLoader::Build {
 
     bool Run(const json& doc) { return Node(doc, "", nullptr, "", 0) && Values(); }
 
-  private:
+private:
     struct PendingComponent {
         Component* component;
         const json* value;
@@ -220,7 +220,14 @@ class SceneLoader::Build {
                 const std::string& where, bool skipHeader) {
         const std::vector<FieldDesc>& fields = *c.Type().fields;
         for (auto it = values.begin(); it != values.end(); ++it) {
-            if (skipHeader && (it.key() == "type" || it.key() == "enabled")) continue;
+            if (skipHeader && it.key() == "fields") {
+                const std::string at = Key(pointer, "fields");
+                if (!it.value().is_object())
+                    return Fail(at, where, "expected an object of field values");
+                if (!Fields(c, it.value(), at, where, false)) return false;
+                continue;
+            }
+            if (skipHeader && SceneFile::IsComponentHeaderKey(it.key())) continue;
             const FieldDesc* fd = FindField(fields, it.key());
             if (!fd) return Fail(pointer, where, "unknown field \"" + it.key() + "\"");
             std::string e;

@@ -113,6 +113,9 @@ TEST_F(SceneLoading, GoodFileBuildsEveryFeature) {
     EXPECT_EQ(door->stages[0].camera.Get(), cam);
     EXPECT_EQ(door->stages[1].length, 30);
     EXPECT_EQ(wallFirst->label, "first");
+    // Fields named like the entry's own keys stand in "fields".
+    EXPECT_EQ(wallFirst->type, Tool::Hammer);
+    EXPECT_EQ(wallFirst->count, 2);
     EXPECT_FALSE(wallSecond->enabled());
     EXPECT_EQ(wallSecond->partner.Get(), door);
 
@@ -165,6 +168,8 @@ TEST_F(SceneLoading, SavedTreeLoadsBackTheSame) {
     EXPECT_EQ(
         saved.document["components"][0]["onOpen"][1],
         json::parse(R"({"target": "@Stage1/Wall#SceneDoor[1]", "method": "SetCode", "arg": 42})"));
+
+    EXPECT_EQ(saved.document["children"][0]["components"][0]["fields"]["type"], "Hammer");
 
     SceneLoadResult second = loader.LoadText(saved.document.dump(), "levels/saved.json");
     ASSERT_TRUE(second) << second.error;
@@ -341,6 +346,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"levels/l.json", kWall + R"({"type": "SceneDoor", "count": "three"}]}]})"}},
                    "assets/levels/l.json: /children/1/components/0/count (Stage1/Wall#SceneDoor): "
                    "field \"count\": expected an integer"},
+        BrokenCase{"wrong type inside fields",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor",
+                                                  "fields": {"type": "Drill"}}]}]})"}},
+                   "assets/levels/l.json: /children/1/components/0/fields/type "
+                   "(Stage1/Wall#SceneDoor): field \"type\": ",
+                   true},
+        BrokenCase{"fields not an object",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor", "fields": 3}]}]})"}},
+                   "assets/levels/l.json: /children/1/components/0/fields "
+                   "(Stage1/Wall#SceneDoor): expected an object of field values"},
         BrokenCase{
             "wrong type in a list",
             {{"levels/l.json", kWall + R"({"type": "SceneDoor", "targets": ["@.", 3]}]}]})"}},

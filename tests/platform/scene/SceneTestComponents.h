@@ -20,7 +20,7 @@ struct Stage {
 
 struct SceneDoor : Component {
     BREAKIN_COMPONENT(SceneDoor)
-  public:
+public:
     int count = 0;
     float speed = 1;
     std::string label;
@@ -28,6 +28,7 @@ struct SceneDoor : Component {
     Vec3 offset{0};
     Color tint;
     Tool tool = Tool::Grinder;
+    Tool type = Tool::Grinder;  // named like a component entry's own key
     GridPos size;
     Ref<GameObject> target;
     Ref<SceneDoor> partner;
@@ -57,7 +58,7 @@ struct SceneDoor : Component {
         t.Add("tool", &SceneDoor::tool).Add("size", &SceneDoor::size);
         t.Add("target", &SceneDoor::target).Add("partner", &SceneDoor::partner);
         t.Add("targets", &SceneDoor::targets).Add("stages", &SceneDoor::stages);
-        t.Add("onOpen", &SceneDoor::onOpen);
+        t.Add("onOpen", &SceneDoor::onOpen).Add("type", &SceneDoor::type);
     }
     static void Methods(MethodTable<SceneDoor>& m) {
         m.Add("Open", &SceneDoor::Open).Add("SetCode", &SceneDoor::SetCode);
@@ -67,7 +68,7 @@ struct SceneDoor : Component {
 
 struct SceneSpinner : Component {
     BREAKIN_COMPONENT(SceneSpinner)
-  public:
+public:
     float rpm = 0;
     Ref<GameObject> disc;
     EventHook onStop;
