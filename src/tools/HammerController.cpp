@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
+#include "tools/HammerSwing.h"
 #include "tools/ToolQueries.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Tools::HammerController)
@@ -13,18 +14,10 @@ BREAKIN_REGISTER_COMPONENT(Gameplay::Tools::HammerController)
 namespace Gameplay::Tools {
 
 using platform::Tween;
-using platform::Vec3;
 
 void HammerController::Update() {
     if (platform::ui::UI::IsPointerOverUI() || !platform::Input::PointerDown()) return;
-    platform::GameObject* pivot = HammerRotationGO.Get();
-    Tween::Cancel(hammerRotate);
-    hammerRotate = platform::kNoTween;
-    if (pivot) {
-        const platform::Quat q = pivot->transform().rotation();
-        rotationVector = Vec3(-45.f, q.y, q.z);
-        hammerRotate = platform::Tween::RotateLocal(pivot, rotationVector, 0.01f).id();
-    }
+    HammerSwing::WindUp(HammerRotationGO.Get(), hammerRotate, rotationVector);
     platform::Camera* cam = platform::Camera::main();
     if (!cam) return;
     ray = cam->ScreenPointToRay(platform::Input::PointerPosition());
@@ -39,15 +32,8 @@ void HammerController::Update() {
     platform::Ref<HammerController> self = this;
     hammerMove = Tween::Move(&gameObject(), moveVector, duration)
                      .SetOnComplete([self] {
-                         HammerController* c = self.Get();
-                         if (!c) return;
-                         Tween::Cancel(c->hammerRotate);
-                         c->hammerRotate = platform::kNoTween;
-                         if (platform::GameObject* p = c->HammerRotationGO.Get())
-                             c->hammerRotate =
-                                 platform::Tween::RotateLocal(p, Vec3(-10.f, 0, 0), 1.f)
-                                     .SetEase(platform::Ease::OutElastic)
-                                     .id();
+                         if (HammerController* c = self.Get())
+                             HammerSwing::Swing(c->HammerRotationGO.Get(), c->hammerRotate);
                      })
                      .id();
 }

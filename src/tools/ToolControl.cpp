@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 #include "tools/CuttersTool.h"
+#include "tools/HammerSwing.h"
 #include "tools/HammerTool.h"
 #include "tools/ToolQueries.h"
 #include "tools/ToolsManager.h"
@@ -79,15 +80,7 @@ bool ToolControl::TapRay(platform::RaycastHit& hit) {
 
 void ToolControl::HammerStrike() {
     if (!Input::PointerDown()) return;
-    GameObject* pivot = HammerRotationGO.Get();
-    Tween::Cancel(hammerRotate);
-    hammerRotate = platform::kNoTween;
-    if (pivot) {
-        // The wind-up keeps the pivot's turn about y and z as they are.
-        const platform::Quat q = pivot->transform().rotation();
-        rotationVector = Vec3(-45.f, q.y, q.z);
-        hammerRotate = platform::Tween::RotateLocal(pivot, rotationVector, 0.01f).id();
-    }
+    HammerSwing::WindUp(HammerRotationGO.Get(), hammerRotate, rotationVector);
     if (!TapRay(hitInfo)) return;
 
     Tween::Cancel(hammerMove);
@@ -102,15 +95,8 @@ void ToolControl::HammerStrike() {
     platform::Ref<ToolControl> self = this;
     hammerMove = Tween::Move(&gameObject(), moveVector, duration)
                      .SetOnComplete([self] {
-                         ToolControl* c = self.Get();
-                         if (!c) return;
-                         Tween::Cancel(c->hammerRotate);
-                         c->hammerRotate = platform::kNoTween;
-                         if (GameObject* p = c->HammerRotationGO.Get())
-                             c->hammerRotate =
-                                 platform::Tween::RotateLocal(p, Vec3(-10.f, 0, 0), 1.f)
-                                     .SetEase(platform::Ease::OutElastic)
-                                     .id();
+                         if (ToolControl* c = self.Get())
+                             HammerSwing::Swing(c->HammerRotationGO.Get(), c->hammerRotate);
                      })
                      .id();
 }
