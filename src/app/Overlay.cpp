@@ -53,6 +53,7 @@ void Overlay::ShowEnd(int levelIndex, int money, bool isWin, bool isNext) {
     if (endHint)
         endHint->SetText(isWin ? "Tap to go on"
                                : (isNext ? "Tap to go on to the next level" : "Tap to try again"));
+    if (hintText) hintText->SetText("");  // the loot hint goes with the run
     if (endPanel) endPanel->SetActive(true);
 }
 
@@ -91,7 +92,8 @@ void Overlay::Update() {
         }
     }
     if (hintText)
-        hintText->SetText(level->IsRewardAvailable() && !level->IsDone() ? "Tap the loot!" : "");
+        hintText->SetText(
+            level->IsRewardAvailable() && !level->IsDone() && !IsEndShown() ? "Tap the loot!" : "");
 }
 
 }  // namespace app

@@ -45,6 +45,9 @@ void ButtonUpgrade::Awake() {
 void ButtonUpgrade::OnEnable() {
     adsPlayed = false;
     adsEnabled = Player::Instance().Money() < myPrice;
+    // Shown in the frame it opens in, not with the scene's texts until the
+    // first update.
+    Refresh();
 }
 
 void ButtonUpgrade::Update() {

@@ -173,6 +173,19 @@ TEST_F(ButtonUpgradeTest, PurchaseThenAdvertisementModeThenOneAdvertisementUpgra
     EXPECT_TRUE(b->adsEnabled);
 }
 
+TEST_F(ButtonUpgradeTest, OpensShowingTheCurrentLevelInItsFirstFrame) {
+    // An end card or shop opens mid-frame; its draw in that frame must not
+    // show what the button said when it was last closed.
+    Player::Instance().SetMoney(5000);
+    MakeShop(0);
+    ButtonUpgrade* b = MakeButton(Tools::Laser);
+    b->gameObject().SetActive(false);
+    manager->SetLevel(Tools::Laser, 3, false);
+    b->gameObject().SetActive(true);
+    EXPECT_EQ(b->myLeveltxt->text, "Lv. 4");
+    EXPECT_EQ(b->myPricetxt->text, "290");
+}
+
 TEST_F(ButtonUpgradeTest, PurchasePulsesTheButton) {
     Player::Instance().SetMoney(1000);
     MakeShop(0);
