@@ -1,13 +1,12 @@
 #include "app/GameScene.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/MaterialLibrary.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Layers.h"
@@ -46,14 +45,12 @@ bool GameContent::LoadMaterials(std::string& error) {
 
 bool GameContent::ReadCatalogue(std::vector<std::string>& files, std::string& error) const {
     const std::string path = assetDir_ + "/levels/catalogue.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!platform::ReadTextFile(path, text)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("levels") ||
         !doc["levels"].is_array()) {
         error = path + ": expected {\"levels\": [\"levels/level01.json\", ...]}";

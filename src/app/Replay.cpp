@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Files.h"
+
 namespace app {
 
 namespace {
@@ -104,14 +106,12 @@ bool ReplayFile::Save(const std::string& path, std::string& error) const {
 }
 
 bool ReplayFile::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!platform::ReadTextFile(path, text)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!FromText(ss.str(), error)) {
+    if (!FromText(text, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/render/Assets.h"
 
 namespace Content {
@@ -61,14 +60,12 @@ bool MaterialLibrary::LoadText(const std::string& text, const std::string& path,
 }
 
 bool MaterialLibrary::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!platform::ReadTextFile(path, text)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), path, error);
+    return LoadText(text, path, error);
 }
 
 }  // namespace Content

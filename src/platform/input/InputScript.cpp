@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Files.h"
+
 namespace platform {
 
 namespace {
@@ -198,14 +200,12 @@ bool InputScript::Save(const std::string& path, std::string& error) const {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         error = "cannot read " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!FromText(ss.str(), error)) {
+    if (!FromText(text, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "platform/core/Files.h"
 
 namespace platform {
 using nlohmann::json;
@@ -170,13 +170,7 @@ private:
 }  // namespace
 
 bool SceneFile::ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    text = s.str();
-    return true;
+    return ReadTextFile(path, text);
 }
 
 SceneFileResult SceneFile::Parse(const std::string& text, const std::string& displayName) {
