@@ -169,7 +169,7 @@ BENCHMARK(BM_RegionsReference)->Name("reference")->Unit(benchmark::kMillisecond)
 // Console output as usual, plus each benchmark's time per iteration kept for
 // the ratios: the median when repetitions are asked for, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     // Colours only on a terminal, so piped output stays plain text.
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
@@ -192,7 +192,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return 0.0;
     }
 
-  private:
+private:
     std::map<std::string, double> single_;
     std::map<std::string, double> median_;
 };

@@ -274,7 +274,7 @@ BENCHMARK(BM_TreeBuild)->Name("TreeBuild")->Unit(benchmark::kMicrosecond);
 // Keeps the fastest time per iteration (in ns) of each benchmark over its
 // repetitions, for the ratios; the machine may be shared.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     std::map<std::string, double> nanos;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {

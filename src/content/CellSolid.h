@@ -19,7 +19,7 @@
 namespace Content {
 
 class CellSolid {
-  public:
+public:
     // A corner point; the same coordinates give the same index.
     int32_t Point(const Vec2& p);
     // Walls whose two corners lie on one circle around `centre` get normals
@@ -30,7 +30,7 @@ class CellSolid {
 
     MeshData Build(float back) const;
 
-  private:
+private:
     struct Cell {
         std::vector<int32_t> corners;  // counter-clockwise (x right, y up)
         float front;

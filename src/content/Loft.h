@@ -11,7 +11,7 @@
 namespace Content {
 
 class Loft {
-  public:
+public:
     // `axis` points from the first ring towards the last.
     explicit Loft(const Vec3& axis) : axis_(glm::normalize(axis)) {}
 
@@ -27,7 +27,7 @@ class Loft {
     static std::vector<Vec3> Rectangle(const Vec3& centre, const Vec3& u, const Vec3& v);
     static std::vector<Vec3> Circle(const Vec3& centre, const Vec3& u, const Vec3& v, int segments);
 
-  private:
+private:
     struct Band {
         std::vector<Vec3> corners;
         bool smooth;

@@ -47,7 +47,7 @@ struct VaultDoorShape {
 };
 
 class Shapes {
-  public:
+public:
     // ---- breakable ----
     // A box; `bevel` cuts every edge of the front and back faces at 45 degrees.
     static MeshPtr Slab(float width, float height, float depth, float bevel = 0);

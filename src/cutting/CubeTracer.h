@@ -8,11 +8,11 @@ namespace Gameplay::CuttingSystem {
 
 class CubeTracer : public platform::Component {
     BREAKIN_COMPONENT(CubeTracer)
-  public:
+public:
     void Awake() override;
     platform::Camera* camera() const { return camera_.Get(); }
 
-  private:
+private:
     platform::Ref<platform::Camera> camera_;
 };
 

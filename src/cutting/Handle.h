@@ -15,7 +15,7 @@ namespace Gameplay::Game {
 
 class Handle : public platform::Component {
     BREAKIN_COMPONENT(Handle)
-  public:
+public:
     // Takes the object's box collider (adds one when missing), makes it a
     // trigger and keeps its world box.
     void Awake() override;
@@ -32,7 +32,7 @@ class Handle : public platform::Component {
     const std::vector<GridPos>& Connects() const { return connects; }
     bool HasFallen() const { return fallen_; }
 
-  private:
+private:
     void Fall();
 
     platform::Bounds bounds;

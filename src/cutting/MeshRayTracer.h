@@ -43,7 +43,7 @@ struct AABBNode {
 // centroids (and triangles whose indices are out of range, which count as
 // NaN) come first and equal each other, so the order is total.
 class FaceSorter {
-  public:
+public:
     FaceSorter(int32_t axis, std::span<const int32_t> indices, std::span<const Vec3> vertices)
         : Axis(axis), Indices(indices), Vertices(vertices) {}
 
@@ -62,7 +62,7 @@ class FaceSorter {
 };
 
 class MeshRayTracer {
-  public:
+public:
     MeshRayTracer(const std::vector<Vec3>& vertices, const std::vector<int32_t>& indices);
     // The tracer keeps references: temporaries would dangle.
     MeshRayTracer(std::vector<Vec3>&&, const std::vector<int32_t>&) = delete;
@@ -112,7 +112,7 @@ class MeshRayTracer {
     static bool IntersectRayAABB(const Vec3& start, const Vec3& dir, const Vec3& min,
                                  const Vec3& max, float& t);
 
-  private:
+private:
     // Hit-test data of up to four triangles of one leaf, lane by lane, in
     // the leaf's order. Unused lanes hold NaN, which never hits.
     struct alignas(16) TriBatch {

@@ -34,7 +34,7 @@ namespace Gameplay::CuttingSystem {
 using platform::Vec3;
 
 class MeshVoxelizer {
-  public:
+public:
     MeshVoxelizer(int32_t width, int32_t height, int32_t depth);
 
     // Clears the cells and fills them for the mesh within `bounds` (normally
@@ -54,7 +54,7 @@ class MeshVoxelizer {
     // Boxes of every node of the last tracer built, in node order.
     const std::vector<Box3>& Bounds() const { return bounds_; }
 
-  private:
+private:
     int32_t count_ = 0;
     int32_t width_;
     int32_t height_;

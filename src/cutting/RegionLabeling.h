@@ -28,7 +28,7 @@ using RegionList = std::vector<std::vector<GridPos>>;
 // output lists once the buffers have grown. One instance must not be used by
 // two threads at the same time; separate instances are independent.
 class RegionLabeler {
-  public:
+public:
     // Fills `regions` with the detached regions (clearing what it held).
     // Returns false, with `regions` empty, when width or height is negative,
     // the grid has more than INT32_MAX cells, or `occupancy` does not hold
@@ -37,7 +37,7 @@ class RegionLabeler {
     [[nodiscard]] bool FindDetachedRegions(std::span<const std::uint8_t> occupancy, int width,
                                            int height, RegionList& regions);
 
-  private:
+private:
     // A horizontal run of cubes [begin, end) in one row.
     struct Run {
         int row;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class AppPaths {
-  public:
+public:
     // The persistent data folder (the store and the log live there).
     static const std::string& DataDir();
     static void SetDataDir(std::string dir);

@@ -9,7 +9,7 @@
 namespace Common::Convert {
 
 class ConvertUtil {
-  public:
+public:
     static int32_t ToInt(std::string_view s);
     static int64_t ToLong(std::string_view s);
     static int32_t ToInt(const char* s) {

@@ -4,7 +4,7 @@
 namespace Common {
 
 class Easing {
-  public:
+public:
     static float Linear(float k) { return k; }
 
 #define BREAKIN_EASING_FAMILY(Name)  \

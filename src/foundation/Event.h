@@ -10,7 +10,7 @@ namespace Common {
 
 template <class... Args>
 class Event {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     int Add(Listener f) {
@@ -30,7 +30,7 @@ class Event {
             f(args...);
     }
 
-  private:
+private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
 };

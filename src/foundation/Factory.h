@@ -12,7 +12,7 @@ namespace Common::Singleton {
 
 template <class T>
 class Factory {
-  public:
+public:
     // The template once loaded; reads empty again if its engine went.
     static inline platform::Ref<platform::GameObject> LoadedResource;
 

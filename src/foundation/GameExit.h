@@ -6,7 +6,7 @@ class Engine;
 }
 
 class GameExit {
-  public:
+public:
     // True once the engine announced the quit; stays true.
     static inline bool IsQuit = false;
 

@@ -16,7 +16,7 @@ namespace Common {
 
 class GameManager : public platform::Component {
     BREAKIN_COMPONENT(GameManager)
-  public:
+public:
     static inline platform::Ref<GameManager> Instance;
     // Test-mode flag for other parts; nothing in the game sets it.
     static inline bool TestMode = false;
@@ -84,7 +84,7 @@ class GameManager : public platform::Component {
     void OnDestroy() override;
     void OnApplicationFocus(bool focus) override;
 
-  private:
+private:
     platform::Sequence CountDaysLater();
     static void SendUserProperty(const std::string& name, const std::string& value);
 

@@ -15,7 +15,7 @@
 namespace Common::RTHelper {
 
 class Helper {
-  public:
+public:
     // Lists: for i = 0 .. n-1 swap i with a uniform j in [i, n).
     template <class T>
     static void Shuffle(std::vector<T>& list) {
@@ -68,7 +68,7 @@ class Helper {
         return go ? go->GetComponents<T>() : std::vector<T*>{};
     }
 
-  private:
+private:
     static std::vector<const platform::ComponentType*> InheritorTypes(
         const std::function<bool(platform::Component&)>& isA);
 };

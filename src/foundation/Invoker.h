@@ -14,7 +14,7 @@ namespace Common {
 
 class Invoker : public platform::Component {
     BREAKIN_COMPONENT(Invoker)
-  public:
+public:
     using Invokable = std::function<void()>;
 
     struct InvokableItem {
@@ -30,7 +30,7 @@ class Invoker : public platform::Component {
 
     void Update() override;
 
-  private:
+private:
     static inline platform::Ref<Invoker> _instance;
 
     float fRealDeltaTime = 0;

@@ -6,9 +6,9 @@
 
 class Loading : public platform::Component {
     BREAKIN_COMPONENT(Loading)
-  public:
+public:
     void Start() override;
 
-  private:
+private:
     platform::Sequence Run();
 };

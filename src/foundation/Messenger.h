@@ -18,7 +18,7 @@
 namespace Common {
 
 class Messenger {
-  public:
+public:
     template <class T>
     static void AddListener(void (*handler)(const T&)) {
         Add<T>(KeyOf(nullptr, handler), [handler](const T& m) { handler(m); });
@@ -63,7 +63,7 @@ class Messenger {
     }
     static void Clear() { Handlers().clear(); }
 
-  private:
+private:
     // Who registered: an object (or key) and the bytes of the function pointer.
     struct Key {
         const void* object = nullptr;

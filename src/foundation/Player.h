@@ -6,7 +6,7 @@
 #include <string>
 
 class Player {
-  public:
+public:
     static Player& Instance();
 
     // "Level": 1-based number of the level being played (1 when absent).
@@ -33,6 +33,6 @@ class Player {
 
     int32_t LevelScore = 0;
 
-  private:
+private:
     Player() = default;
 };

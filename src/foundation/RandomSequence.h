@@ -32,12 +32,12 @@ class RandomSequence {
         }
     };
 
-  public:
+public:
     explicit RandomSequence(std::function<std::vector<V>()> snapshot)
         : snapshot_(std::move(snapshot)) {}
 
     class iterator {
-      public:
+    public:
         using value_type = V;
         using difference_type = std::ptrdiff_t;
         iterator() = default;
@@ -51,7 +51,7 @@ class RandomSequence {
         void operator++(int) { ++*this; }
         bool operator==(std::default_sentinel_t) const { return !s_ || s_->items.empty(); }
 
-      private:
+    private:
         std::shared_ptr<State> s_;
     };
 
@@ -64,7 +64,7 @@ class RandomSequence {
     }
     std::default_sentinel_t end() const { return {}; }
 
-  private:
+private:
     std::function<std::vector<V>()> snapshot_;
 };
 

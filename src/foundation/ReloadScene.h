@@ -12,7 +12,7 @@
 
 class ReloadScene : public platform::Component {
     BREAKIN_COMPONENT(ReloadScene)
-  public:
+public:
     struct LevelFlow {
         std::function<void()> enterGameStarting;
         std::function<void(bool next)> loadLevel;
@@ -32,6 +32,6 @@ class ReloadScene : public platform::Component {
             .Add("ClearSaves", &ReloadScene::ClearSaves);
     }
 
-  private:
+private:
     platform::Sequence Reload(bool next);
 };

@@ -14,7 +14,7 @@
 namespace Common {
 
 class Resources {
-  public:
+public:
     // Makes a detached tree (Engine::CreateDetached) and returns its root.
     using Builder = std::function<platform::GameObject*()>;
 

@@ -8,7 +8,7 @@
 
 class ScreenshotsMaker : public platform::Component {
     BREAKIN_COMPONENT(ScreenshotsMaker)
-  public:
+public:
     void Awake() override;
     void Update() override;
 

@@ -6,7 +6,7 @@
 namespace Common {
 
 class ShaderUtils {
-  public:
+public:
     enum class BlendMode { Opaque = 0, Cutout = 1, Fade = 2, Transparent = 3 };
 
     // A value outside the four modes changes nothing.

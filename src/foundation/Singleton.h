@@ -29,7 +29,7 @@ namespace Common::Singleton {
 
 template <class T>
 class Singleton : public platform::Component {
-  public:
+public:
     using OnActivatedDelegate =
         std::function<void(bool enable, const platform::ComponentType& type)>;
 
@@ -58,7 +58,7 @@ class Singleton : public platform::Component {
     void OnDisable() override { Raise(false); }
     void OnApplicationQuit() override { _instance.Reset(); }
 
-  private:
+private:
     static void Raise(bool enable) {
         if (!onActivated.empty()) onActivated.Invoke(enable, T::StaticType());
     }

@@ -8,7 +8,7 @@
 namespace Common {
 
 class Store {
-  public:
+public:
     static platform::KeyValueStore& Get();
 };
 

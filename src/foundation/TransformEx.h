@@ -5,7 +5,7 @@
 namespace Common {
 
 class TransformEx {
-  public:
+public:
     // Destroys the scene object of every direct child (at the end of the
     // frame); returns the transform.
     static platform::Transform& Clear(platform::Transform& transform);

@@ -10,7 +10,7 @@
 namespace Common::Tweens {
 
 class Tweens {
-  public:
+public:
     // Scale from 0 to 1 over `time` seconds, easing out with an overshoot.
     static platform::TweenRef ScaleIn(platform::GameObject* go, float time);
     // Scale from 0 to s over `time` seconds, easing out with an overshoot;

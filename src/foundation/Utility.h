@@ -23,7 +23,7 @@
 namespace Common {
 
 class Utility {
-  public:
+public:
     // "[Zal]: " followed by the message.
     static void Dlog(std::string_view message);
 

@@ -10,7 +10,7 @@ namespace Gameplay::Game {
 
 class BaseActivator : public platform::Component {
     BREAKIN_COMPONENT(BaseActivator)
-  public:
+public:
     // True once finished; stays true from then on.
     virtual bool IsDone();
     // Finish now (a chained activator, a disable listener).

@@ -19,7 +19,7 @@ namespace Gameplay {
 
 class GameManager : public platform::Component {
     BREAKIN_COMPONENT(GameManager)
-  public:
+public:
     enum class GameMode : int32_t {
         loading = 0,
         game_starting = 1,
@@ -74,7 +74,7 @@ class GameManager : public platform::Component {
             .Add("StartInterstitialCD", &GameManager::StartInterstitialCD);
     }
 
-  private:
+private:
     platform::Sequence LevelCompleted();
     platform::Sequence LevelFailed();
     static int CurrentLevelIndex();

@@ -16,7 +16,7 @@ namespace Gameplay::Game {
 
 class LevelManager : public platform::Component {
     BREAKIN_COMPONENT(LevelManager)
-  public:
+public:
     static inline platform::Ref<LevelManager> instance;
 
     // Templates in play order (kept inactive or detached).
@@ -50,7 +50,7 @@ class LevelManager : public platform::Component {
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     void UpdateLevels();
     static void BankRun();
 };

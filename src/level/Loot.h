@@ -25,7 +25,7 @@ class Level;
 
 class Loot : public platform::Component {
     BREAKIN_COMPONENT(Loot)
-  public:
+public:
     int32_t money = 10;
     bool isCollection = false;  // a collection item instead of money
     std::string collectionId;
@@ -58,7 +58,7 @@ class Loot : public platform::Component {
     void FixedUpdate() override;
     void OnCollisionEnter(const platform::Collision& collision) override;
 
-  private:
+private:
     Level* OwnLevel() const;
     void Remove();
 

@@ -13,7 +13,7 @@ class Level;
 
 class LootCollector : public platform::Component {
     BREAKIN_COMPONENT(LootCollector)
-  public:
+public:
     platform::Ref<Level> level;
     uint32_t mask = 0;  // the "Loot" layer
 

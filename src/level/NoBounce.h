@@ -12,7 +12,7 @@ namespace Gameplay::Game {
 
 class NoBounce : public platform::Component {
     BREAKIN_COMPONENT(NoBounce)
-  public:
+public:
     platform::Ref<platform::Rigidbody> rb;
 
     void Start() override;

@@ -16,7 +16,7 @@ namespace Gameplay::Game {
 
 class ScoreHolder : public platform::Component {
     BREAKIN_COMPONENT(ScoreHolder)
-  public:
+public:
     static inline platform::Ref<ScoreHolder> Instance;
 
     // Where labels fly to: the HUD's money counter.

@@ -11,7 +11,7 @@ namespace Common::Analytics {
 
 class AnalyticsController : public Common::Singleton::Singleton<AnalyticsController> {
     BREAKIN_COMPONENT(AnalyticsController)
-  public:
+public:
     // Analytics only count outside an editor.
     static bool IsEnable();
 

@@ -54,7 +54,7 @@ inline platform::MeshPtr Slab(int columns, int rows) {
 // Holds every region pass started while it is set, until released. The
 // passes run on a worker, so the gate is a monitor.
 class PassGate {
-  public:
+public:
     PassGate() {
         Voxelizer::SetRegionPassHook([this] {
             std::unique_lock lock(mutex_);
@@ -81,7 +81,7 @@ class PassGate {
     // Passes requested from now on run freely (a held one stays held).
     void Detach() { Voxelizer::SetRegionPassHook(nullptr); }
 
-  private:
+private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int entered_ = 0;
@@ -89,7 +89,7 @@ class PassGate {
 };
 
 class GridTest : public EngineTest {
-  protected:
+protected:
     GridTest() {
         platform::PhysicsWorld::For(engine());
         GameObject* s = engine().CreateObject("Settings");

@@ -22,7 +22,7 @@
 #include "platform/tween/Tween.h"
 
 class FoundationTest : public EngineTest {
-  protected:
+protected:
     FoundationTest() {
         dir_ = std::filesystem::temp_directory_path() /
                ("breakin_foundation_" + std::to_string(::getpid()) + "_" +
@@ -63,7 +63,7 @@ class FoundationTest : public EngineTest {
     // Frames of 1/60 s covering `seconds`, plus one.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60) + 1); }
 
-  private:
+private:
     std::filesystem::path dir_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::shared_ptr<platform::ScriptedInputSource> input_;

@@ -69,7 +69,7 @@ TEST(GameManagerText, DateForms) {
 }
 
 class GameManagerTest : public FoundationTest {
-  protected:
+protected:
     GameManager* gm() { return GameManager::Instance.Get(); }
     void Start() { ASSERT_NE(GameManager::CreateAtStartup(), nullptr); }
     // A persistent store in the test's folder, opened afresh (a new launch).
@@ -298,7 +298,7 @@ TEST_F(GameManagerTest, QuitNoticeSetsGameExit) {
     bool seenInDisable = false;
     struct Watcher : platform::Component {
         BREAKIN_COMPONENT(Watcher)
-      public:
+    public:
         bool* seen = nullptr;
         void OnDisable() override { *seen = GameExit::IsQuit; }
     };
@@ -309,13 +309,13 @@ TEST_F(GameManagerTest, QuitNoticeSetsGameExit) {
 }
 
 class ScreenshotTest : public FoundationTest {
-  protected:
+protected:
     ScreenshotTest() : oldCwd_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir());
     }
     ~ScreenshotTest() override { std::filesystem::current_path(oldCwd_); }
 
-  private:
+private:
     std::filesystem::path oldCwd_;
 };
 

@@ -21,7 +21,7 @@ struct IOpenable {
 };
 class Door : public platform::Component, public IOpenable {
     BREAKIN_COMPONENT(Door)
-  public:
+public:
     void Open() override {}
 };
 class VaultDoor : public Door {
@@ -49,7 +49,7 @@ class Host : public platform::Component {
 };
 
 class HelperTest : public FoundationTest {
-  protected:
+protected:
     std::vector<float> Run(float time) {
         auto* host = engine().CreateObject("host")->AddComponent<Host>();
         engine().Frame();

@@ -29,7 +29,7 @@ struct Listener {
 };
 
 class MessengerTest : public FoundationTest {
-  protected:
+protected:
     MessengerTest() { gHeard = &heard; }
     ~MessengerTest() override { gHeard = nullptr; }
     std::vector<std::string> heard;
@@ -72,7 +72,7 @@ TEST_F(MessengerTest, ChangesDuringSendTakeEffectSafely) {
 }
 
 class InvokerTest : public FoundationTest {
-  protected:
+protected:
     std::vector<std::string> calls;
     std::function<void()> Note(const std::string& s) {
         return [this, s] { calls.push_back(s); };

@@ -59,7 +59,7 @@ TEST_F(PlayerTest, PropertiesReadAndWriteTheStoreEachTime) {
 }
 
 class SettingsTest : public FoundationTest {
-  protected:
+protected:
     Settings* Make(const char* name) {
         return engine().CreateObject(name)->AddComponent<Settings>();
     }

@@ -17,7 +17,7 @@ namespace foundation_test {
 
 class Solo : public Common::Singleton::Singleton<Solo> {
     BREAKIN_COMPONENT(Solo)
-  public:
+public:
     int value = 0;
     static void Fields(platform::FieldTable<Solo>& t) { t.Add("value", &Solo::value); }
 };
@@ -25,7 +25,7 @@ class Solo : public Common::Singleton::Singleton<Solo> {
 // Made from the template "SoloTemplate".
 class Templated : public Common::Singleton::Singleton<Templated> {
     BREAKIN_COMPONENT(Templated)
-  public:
+public:
     int value = 0;
     static Common::Singleton::TemplateAttribute Template() { return {"SoloTemplate"}; }
     static void Fields(platform::FieldTable<Templated>& t) { t.Add("value", &Templated::value); }
@@ -34,7 +34,7 @@ class Templated : public Common::Singleton::Singleton<Templated> {
 // Made from a template under its own name (the attribute without a name).
 class Unnamed : public platform::Component {
     BREAKIN_COMPONENT(Unnamed)
-  public:
+public:
     int value = 0;
     static Common::Singleton::TemplateAttribute Template() { return {}; }
     static void Fields(platform::FieldTable<Unnamed>& t) { t.Add("value", &Unnamed::value); }
@@ -55,7 +55,7 @@ using foundation_test::Templated;
 using foundation_test::Unnamed;
 
 class SingletonTest : public FoundationTest {
-  protected:
+protected:
     // A detached template holding a component C whose value is `value`.
     template <class C>
     platform::GameObject* MakeTemplate(const std::string& name, int value) {

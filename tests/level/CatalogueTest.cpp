@@ -43,7 +43,7 @@ TEST(LevelPositionTest, RepeatsTheSecondHalfAfterTheLastLevel) {
 }
 
 class CatalogueTest : public LevelFlowTest {
-  protected:
+protected:
     // n one-stage templates named "L0", "L1", ...
     std::vector<Level*> Templates(int n) {
         std::vector<Level*> out;

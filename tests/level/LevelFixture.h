@@ -47,7 +47,7 @@ namespace level_test {
 // A stage activator the test finishes by hand (or ForceDone does).
 class TestActivator : public Gameplay::Game::BaseActivator {
     BREAKIN_COMPONENT(TestActivator)
-  public:
+public:
     bool done = false;
     bool IsDone() override { return done; }
     void ForceDone() override { done = true; }
@@ -92,7 +92,7 @@ inline std::ostream& operator<<(std::ostream& os, const WinCall& w) {
 }
 
 class LevelFlowTest : public EngineTest {
-  protected:
+protected:
     using Level = Gameplay::Game::Level;
     using LevelManager = Gameplay::Game::LevelManager;
     using Loot = Gameplay::Game::Loot;

@@ -13,7 +13,7 @@ using platform::sdk::RateDialog;
 namespace {
 
 class RateDialogTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         store_ = KeyValueStore::OpenInMemory();
         KeyValueStore::SetCurrent(store_.get());

@@ -19,7 +19,7 @@ class Engine;
 class InputRecorder;
 
 class Input {
-  public:
+public:
     // Latches a frame in every frame's input phase; again on the same
     // engine does no harm (one latch a frame).
     static void Attach(Engine& engine);

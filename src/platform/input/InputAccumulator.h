@@ -11,7 +11,7 @@
 namespace platform {
 
 class InputAccumulator {
-  public:
+public:
     void Push(const InputEvent& e) { queue_.push_back(e); }
     // Applies the queued events in order until one would change a control
     // that already changed in this frame; the rest wait for the next frame.
@@ -19,7 +19,7 @@ class InputAccumulator {
     size_t pending() const { return queue_.size(); }
     void Reset();
 
-  private:
+private:
     struct Finger {
         int id = 0;
         Vec2 position{0};

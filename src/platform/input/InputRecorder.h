@@ -7,14 +7,14 @@
 namespace platform {
 
 class InputRecorder {
-  public:
+public:
     // Called by Input for every latched frame, in order.
     void Capture(const InputFrame& frame);
     const InputScript& script() const { return script_; }
     int frames() const { return frame_; }
     void Clear();
 
-  private:
+private:
     InputScript script_;
     InputFrame last_;
     int frame_ = 0;

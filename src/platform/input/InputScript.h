@@ -25,7 +25,7 @@ struct TimedInputEvent {
 };
 
 class InputScript {
-  public:
+public:
     // Keeps the list ordered by frame; events of one frame keep their order.
     void Add(int frame, const InputEvent& e);
     const std::vector<TimedInputEvent>& events() const { return events_; }
@@ -40,7 +40,7 @@ class InputScript {
     [[nodiscard]] bool Save(const std::string& path, std::string& error) const;
     [[nodiscard]] bool Load(const std::string& path, std::string& error);
 
-  private:
+private:
     std::vector<TimedInputEvent> events_;
 };
 

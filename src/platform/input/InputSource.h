@@ -7,7 +7,7 @@
 namespace platform {
 
 class InputSource {
-  public:
+public:
     virtual ~InputSource() = default;
     // Fills the frame that starts now.
     virtual void Produce(InputFrame& out) = 0;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class ScriptedInputSource : public InputSource {
-  public:
+public:
     ScriptedInputSource() = default;
     explicit ScriptedInputSource(InputScript script);
 
@@ -42,7 +42,7 @@ class ScriptedInputSource : public InputSource {
 
     const InputScript& script() const { return script_; }
 
-  private:
+private:
     InputScript script_;
     size_t next_ = 0;  // first event of script_ not yet handed on
     int frame_ = 0;

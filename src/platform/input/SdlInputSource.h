@@ -13,13 +13,13 @@
 namespace platform {
 
 class SdlInputSource : public InputSource {
-  public:
+public:
     void HandleEvent(const SDL_Event& e);
     void Produce(InputFrame& out) override { acc_.Latch(out); }
 
     static Key KeyFromSdl(SDL_Keycode code);
 
-  private:
+private:
     InputAccumulator acc_;
 };
 

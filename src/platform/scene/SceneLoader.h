@@ -43,7 +43,7 @@ struct SceneLoadResult {
 };
 
 class SceneLoader {
-  public:
+public:
     explicit SceneLoader(SceneLoaderConfig config = {});
     ~SceneLoader();  // frees the prefab templates
     SceneLoader(const SceneLoader&) = delete;
@@ -68,7 +68,7 @@ class SceneLoader {
     const SceneLoaderConfig& config() const { return config_; }
     std::string DisplayName(const std::string& path) const;
 
-  private:
+private:
     class Build;
     friend class Build;
 

@@ -12,7 +12,7 @@
 namespace platform::sdk {
 
 class RateDialog {
-  public:
+public:
     struct Rules {
         int counterThreshold = 1;
         double daysBetweenPrompts = 3;

@@ -34,7 +34,7 @@
 namespace platform {
 
 class Sequence {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -84,7 +84,7 @@ class Sequence {
         void unhandled_exception();
     };
 
-  private:
+private:
     Handle h_{};
 };
 
@@ -120,7 +120,7 @@ using SequenceId = int32_t;
 inline constexpr SequenceId kNoSequence = -1;
 
 class Sequences {
-  public:
+public:
     // Runs the sequence to its first wait at once, then in the Sequences phase
     // of later frames. The id is valid (and IsRunning false) when the body
     // ended without waiting. An empty sequence, or an owner that is inactive

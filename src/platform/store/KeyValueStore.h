@@ -25,7 +25,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 class KeyValueStore {
-  public:
+public:
     // Opens or creates the store at `path`. Never fails: a file that is not a
     // usable store is moved aside (see MovedAsidePath) and a fresh store is
     // made; when no file can be used at all the store lives in memory only.
@@ -72,7 +72,7 @@ class KeyValueStore {
     // True while writes are waiting for a commit (also after a failed one).
     bool HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
 
-  private:
+private:
     KeyValueStore() = default;
 
     using Value = std::variant<int32_t, float, std::string>;

@@ -53,7 +53,7 @@ inline constexpr TweenId kNoTween = -1;
 // A started tween; setters chain and do nothing on an empty (failed or
 // finished) tween.
 class TweenRef {
-  public:
+public:
     TweenRef() = default;
     explicit TweenRef(TweenId id) : id_(id) {}
     TweenId id() const { return id_; }
@@ -77,12 +77,12 @@ class TweenRef {
     // tweens; a float value or alpha tween takes from.x).
     TweenRef& SetFrom(const Vec3& from);
 
-  private:
+private:
     TweenId id_ = kNoTween;
 };
 
 class Tween {
-  public:
+public:
     // Used when a tween starts before any Init.
     static constexpr int kDefaultCapacity = 2000;
     static constexpr int kMaxCapacity = 1 << 20;

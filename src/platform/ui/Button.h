@@ -12,7 +12,7 @@ namespace platform::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
     BREAKIN_COMPONENT(Button)
-  public:
+public:
     EventHook onClick;
 
     static void Fields(FieldTable<Button>& t) {
@@ -31,7 +31,7 @@ class Button : public Selectable, public IPointerClickHandler {
 
     void OnPointerClick(const PointerEventData& e) override;
 
-  private:
+private:
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextId_ = 1;
 };

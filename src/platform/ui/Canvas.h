@@ -35,7 +35,7 @@ namespace platform::ui {
 
 class Canvas : public Component {
     BREAKIN_COMPONENT(Canvas)
-  public:
+public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
     float scaleFactor = 1;  // ConstantPixelSize
@@ -68,7 +68,7 @@ class Canvas : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class RectTransform;
     void ApplyRoot(RectTransform& rt);
     void Bind();

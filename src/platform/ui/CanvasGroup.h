@@ -8,7 +8,7 @@ namespace platform::ui {
 
 class CanvasGroup : public Component {
     BREAKIN_COMPONENT(CanvasGroup)
-  public:
+public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

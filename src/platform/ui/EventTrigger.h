@@ -13,7 +13,7 @@ enum class PointerEventType { PointerEnter, PointerExit, PointerDown, PointerUp,
 
 class EventTrigger : public Component, public IPointerHandler {
     BREAKIN_COMPONENT(EventTrigger)
-  public:
+public:
     EventHook pointerEnter, pointerExit, pointerDown, pointerUp, pointerClick;
 
     static void Fields(FieldTable<EventTrigger>& t) {
@@ -34,7 +34,7 @@ class EventTrigger : public Component, public IPointerHandler {
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
 
-  private:
+private:
     void Fire(PointerEventType type, const EventHook& hook, const PointerEventData& e);
     std::vector<std::pair<PointerEventType, Listener>> listeners_;
 };

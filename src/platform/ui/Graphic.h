@@ -32,7 +32,7 @@ struct UiMesh {
 };
 
 class Graphic : public Component {
-  public:
+public:
     Color color = Color::White();
     bool raycastTarget = true;
     // Multiplied into the colour when drawn; buttons fade it between states.
@@ -44,7 +44,7 @@ class Graphic : public Component {
 
     void Awake() override;
 
-  protected:
+protected:
     template <class T>
     static void AddGraphicFields(FieldTable<T>& t) {
         t.Add("color", &Graphic::color).Add("raycastTarget", &Graphic::raycastTarget);

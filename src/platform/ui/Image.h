@@ -32,7 +32,7 @@ namespace platform::ui {
 
 class Image : public Graphic {
     BREAKIN_COMPONENT(Image)
-  public:
+public:
     std::shared_ptr<Sprite> sprite;           // null: a plain rectangle of the colour
     ImageType imageType = ImageType::Simple;  // "type" names the component in files
     FillMethod fillMethod = FillMethod::Radial360;

@@ -12,7 +12,7 @@
 namespace platform::ui {
 
 class ProceduralPictures {
-  public:
+public:
     // A panel with round corners and an optional border inside its edge.
     static PicturePtr RoundedRect(int width, int height, float radius, Color fill,
                                   float borderWidth = 0, Color border = Color::Clear());

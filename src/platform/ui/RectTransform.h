@@ -23,7 +23,7 @@ enum class RectEdge { Left, Right, Bottom, Top };
 
 class RectTransform : public Component {
     BREAKIN_COMPONENT(RectTransform)
-  public:
+public:
     static void Fields(FieldTable<RectTransform>& t) {
         t.Add("anchorMin", &RectTransform::anchorMin_)
             .Add("anchorMax", &RectTransform::anchorMax_)
@@ -78,7 +78,7 @@ class RectTransform : public Component {
 
     void Awake() override;
 
-  private:
+private:
     friend class Canvas;
     Rect ParentRect();
     // Where the pivot sits with a zero anchored position, in the parent.

@@ -7,7 +7,7 @@ namespace platform::ui {
 
 class SafeAreaFitter : public Component {
     BREAKIN_COMPONENT(SafeAreaFitter)
-  public:
+public:
     bool conformX = true;
     bool conformY = true;
 

@@ -17,7 +17,7 @@ struct SafeAreaInsets {
 };
 
 class SafeAreaSettings {
-  public:
+public:
     // The safe rectangle of the current window (Screen::width/height).
     static Rect safeArea();
     // The safe rectangle of a window of that size. Insets that do not fit

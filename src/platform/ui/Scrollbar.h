@@ -15,7 +15,7 @@ namespace platform::ui {
 
 class Scrollbar : public Selectable, public IDragHandler {
     BREAKIN_COMPONENT(Scrollbar)
-  public:
+public:
     Ref<RectTransform> handleRect;
     Direction direction = Direction::LeftToRight;
     float value = 0;
@@ -47,7 +47,7 @@ class Scrollbar : public Selectable, public IDragHandler {
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
-  private:
+private:
     float Clamp(float v) const;
     // Handle centre position along the axis for a pointer, in the handle's
     // parent rectangle.

@@ -27,7 +27,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
-  public:
+public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
@@ -59,7 +59,7 @@ class Selectable : public Component,
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-  protected:
+protected:
     template <class T>
     static void AddSelectableFields(FieldTable<T>& t) {
         t.Add("interactable", &Selectable::interactable)
@@ -79,7 +79,7 @@ class Selectable : public Component,
     bool hovered_ = false;
     bool pressed_ = false;
 
-  private:
+private:
     Color StateColor(State s) const;
     State shown_ = State::Normal;
     Color fadeFrom_, fadeTo_;

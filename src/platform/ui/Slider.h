@@ -15,7 +15,7 @@ namespace platform::ui {
 
 class Slider : public Selectable, public IDragHandler {
     BREAKIN_COMPONENT(Slider)
-  public:
+public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     Direction direction = Direction::LeftToRight;
@@ -57,7 +57,7 @@ class Slider : public Selectable, public IDragHandler {
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
-  private:
+private:
     float Clamp(float v) const;
     void SetFromPointer(Vec2 screen);
     std::vector<std::function<void(float)>> listeners_;

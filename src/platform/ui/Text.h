@@ -60,7 +60,7 @@ struct TextLine {
 
 class Text : public Graphic {
     BREAKIN_COMPONENT(Text)
-  public:
+public:
     std::string text;
     // A font file name under assets/fonts or the system's DejaVu folder
     // ("DejaVuSans-Bold"), or a path to a .ttf; empty: DejaVu Sans.
@@ -108,7 +108,7 @@ class Text : public Graphic {
     // name) when missing.
     static std::shared_ptr<Font> FindFont(const std::string& name);
 
-  private:
+private:
     struct Key {
         std::string text, font;
         int fontSize = 0, minSize = 0, maxSize = 0;

@@ -20,7 +20,7 @@ class Engine;
 namespace platform::ui {
 
 class UI {
-  public:
+public:
     // Latches input (Input::Attach) and runs the interface every frame;
     // again on the same engine does no harm.
     static void Attach(Engine& engine);

@@ -35,7 +35,7 @@ std::string KeyCode(Key k) {
 }
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Input::Reset();
         Screen::SetSize(540, 960);
@@ -389,7 +389,7 @@ TEST_F(InputTest, MalformedScriptsNameTheLine) {
 }
 
 class InputEngineTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
 };
@@ -398,7 +398,7 @@ namespace {
 // Reads the pointer in Update, as game code does.
 class PointerReader : public Component {
     BREAKIN_COMPONENT(PointerReader)
-  public:
+public:
     std::vector<std::string> seen;
     void Update() override { seen.push_back(PointerCode()); }
 };

@@ -18,7 +18,7 @@ using Events = std::vector<std::string>;
 // Owner of sequences under test; it also starts one from its Update when asked.
 class Host : public Component {
     BREAKIN_COMPONENT(Host)
-  public:
+public:
     std::function<void(Host&)> onUpdate;
     void Update() override {
         if (onUpdate) onUpdate(*this);
@@ -114,7 +114,7 @@ int CountOf(const Events& e, const std::string& what) {
 }
 
 class SequenceTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override { Sequences::Attach(engine()); }
     Host* MakeHost(const char* name = "host", Transform* parent = nullptr) {
         return engine().CreateObject(name, parent)->AddComponent<Host>();

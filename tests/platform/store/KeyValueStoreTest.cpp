@@ -43,7 +43,7 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 
 // A second connection to the store file, as the sqlite3 tool would open it.
 class RawDb {
-  public:
+public:
     explicit RawDb(const std::string& path) {
         EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                   nullptr),
@@ -82,12 +82,12 @@ class RawDb {
         return n;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "breakin-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

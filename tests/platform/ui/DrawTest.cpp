@@ -38,7 +38,7 @@ Rect DrawnBounds(const DrawList2D& d) {
 }  // namespace
 
 class Draw : public UiTest {
-  protected:
+protected:
     DrawList2D list;
     GameObject* canvas = nullptr;
     void SetUp() override {

@@ -23,7 +23,7 @@ struct Scene {
 }  // namespace
 
 class Events : public UiTest {
-  protected:
+protected:
     // Row (the lower strip) holding button A (50..150) with an icon
     // (120..140) and button B (250..350), all 50..150 high.
     void Build(Scene& s) {

@@ -15,7 +15,7 @@ std::string NameAt(Vec2 p) {
 }  // namespace
 
 class HitTest : public UiTest {
-  protected:
+protected:
     void SetUp() override {
         UiTest::SetUp();
         Canvas* under = MakeCanvas("Under", -1);

@@ -25,7 +25,7 @@ void ExpectVec(Vec2 got, Vec2 want, float tol = 1e-3f) {
 }  // namespace
 
 class Layout : public UiTest {
-  protected:
+protected:
     // A 400x200 panel filling the window's lower-left corner.
     GameObject* Panel() {
         Canvas* c = MakeCanvas();

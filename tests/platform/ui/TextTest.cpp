@@ -8,7 +8,7 @@ using namespace platform;
 using namespace platform::ui;
 
 class TextTest : public UiTest {
-  protected:
+protected:
     void SetUp() override {
         UiTest::SetUp();
         font = Font::Default();

@@ -14,7 +14,7 @@
 #include "platform/ui/UI.h"
 
 class UiTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         platform::Screen::SetSize(540, 960);
         platform::Input::Reset();

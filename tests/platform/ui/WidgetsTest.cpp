@@ -8,7 +8,7 @@ using namespace platform;
 using namespace platform::ui;
 
 class Widgets : public UiTest {
-  protected:
+protected:
     // A track 200 long and 20 thick centred at (270,480), with stretched
     // fill and handle areas as a slider expects.
     Slider* MakeSlider(Direction d) {
