@@ -300,6 +300,9 @@ int Run(Options o) {
             frameMs.push_back(Window::ThreadCpuMs() - cpu0 - present);
         }
         ++frames;
+        // Without its scenes there is nothing to play: stop on the loader's
+        // line instead of showing an empty world.
+        if (content.sceneBroken()) break;
         if (watcher) {
             for (; printedRows < watcher->rows().size(); ++printedRows)
                 std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
@@ -362,6 +365,10 @@ int Run(Options o) {
         }
     }
     if (o.profile) PrintProfile(frameMs);
+    if (content.sceneBroken()) {
+        std::fprintf(stderr, "breakin: a scene did not load (the error above)\n");
+        code = 2;
+    }
     engine.Shutdown();
     store->Flush();
     KeyValueStore::SetCurrent(nullptr);

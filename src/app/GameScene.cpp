@@ -69,12 +69,17 @@ bool GameContent::ReadCatalogue(std::vector<std::string>& files, std::string& er
 }
 
 void GameContent::RegisterScenes(Engine& engine) {
-    loader_.RegisterScene(engine, "start-up", "scenes/start-up.json");
+    engine.RegisterScene("start-up", [this] {
+        SceneLoadResult scene = loader_.Load("scenes/start-up.json");
+        sceneBroken_ = !scene;
+        if (!scene) Log::Error(scene.error);
+    });
     engine.RegisterScene("Game", [this] { BuildGame(); });
 }
 
 void GameContent::BuildGame() {
     SceneLoadResult scene = loader_.Load("scenes/Game.json");
+    sceneBroken_ = !scene;
     if (!scene) {
         Log::Error(scene.error);
         return;

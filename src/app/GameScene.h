@@ -30,12 +30,16 @@ public:
     bool ReadCatalogue(std::vector<std::string>& files, std::string& error) const;
 
     platform::SceneLoader& loader() { return loader_; }
+    // The last scene loaded ("start-up" or "Game") failed to load; its
+    // error was logged.
+    bool sceneBroken() const { return sceneBroken_; }
 
 private:
     void BuildGame();
 
     std::string assetDir_;
     platform::SceneLoader loader_;
+    bool sceneBroken_ = false;
 };
 
 }  // namespace app

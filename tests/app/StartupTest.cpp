@@ -2,12 +2,15 @@
 // the load of "Game" and the store across two launches on one day.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/GameScene.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -79,4 +82,46 @@ TEST(Startup, CorruptStoreIsMovedAsideAndTheGameStillStarts) {
     for (auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().filename().string().rfind("store.sqlite.corrupt-", 0) == 0) ++movedAside;
     EXPECT_EQ(movedAside, 1);
+}
+
+TEST(Startup, ABrokenSceneStopsWithItsErrorAndKeepsTheSave) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "breakin-broken-scene-test";
+    for (const char* scene : {"scenes/start-up.json", "scenes/Game.json"}) {
+        SCOPED_TRACE(scene);
+        fs::remove_all(root);
+        const std::string dir = (root / "data").string();
+        EXPECT_EQ(app::Run(Headless(dir)), 0);  // a first launch leaves a save
+
+        const fs::path assets = root / "assets";
+        fs::copy(app::AssetDir(), assets, fs::copy_options::recursive);
+        {
+            FILE* f = std::fopen((assets / scene).string().c_str(), "w");
+            std::fputs("{\"name\": \"Game\", \"children\": [{\"name\": 3}]}", f);
+            std::fclose(f);
+        }
+        setenv("BREAKIN_ASSETS", assets.string().c_str(), 1);
+        {
+            Capture cap;
+            EXPECT_EQ(app::Run(Headless(dir)), 2);
+            bool named = false;
+            for (auto& l : cap.lines)
+                named = named || l.find(scene) != std::string::npos;
+            EXPECT_TRUE(named) << "no line names the broken file";
+        }
+        unsetenv("BREAKIN_ASSETS");
+
+        Capture cap;
+        EXPECT_EQ(app::Run(Headless(dir)), 0);
+        EXPECT_TRUE(cap.Has("Loading scene \"Game\""));
+        // Launches are counted in the start-up scene; a lost save would
+        // count this one as the first.
+        const bool startUpBroke = std::string(scene) == "scenes/start-up.json";
+        EXPECT_TRUE(
+            cap.Has("[Game]: Common::Analytics::AnalyticsController: SetUserProperty:"
+                    "LaunchCount to: " +
+                    std::string(startUpBroke ? "2" : "3")))
+            << "the save was lost";
+    }
+    fs::remove_all(root);
 }

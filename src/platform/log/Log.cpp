@@ -34,13 +34,17 @@ void Write(LogLevel level, std::string_view message) {
     if (level == LogLevel::Error) line = "ERROR: ";
     line.append(message);
     line.push_back('\n');
-    if (level == LogLevel::Error && s.errorTraces) line += Log::StackTrace(3);
+    // The trace goes to the log file only: on the terminal an error stays
+    // the one line that says what is wrong.
+    const std::string trace =
+        level == LogLevel::Error && s.errorTraces ? Log::StackTrace(3) : std::string();
     std::vector<Log::Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
         if (s.echo) std::fwrite(line.data(), 1, line.size(), stderr);
         if (s.file) {
             std::fwrite(line.data(), 1, line.size(), s.file);
+            std::fwrite(trace.data(), 1, trace.size(), s.file);
             std::fflush(s.file);
         }
         for (auto& [id, l] : s.listeners)

@@ -33,8 +33,10 @@ public:
     // Opens (appends to) the log file; lines before this only go to stderr.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
-    static void SetEcho(bool toStderr);             // stderr output on or off
-    static void SetErrorStackTraces(bool enabled);  // on by default
+    static void SetEcho(bool toStderr);  // stderr output on or off
+    // Errors in the log file carry a stack trace (on by default); stderr
+    // always gets the message line alone.
+    static void SetErrorStackTraces(bool enabled);
 
     // Listeners see every message without decoration (tests capture lines here).
     static int AddListener(Listener l);

@@ -6,14 +6,20 @@
 
 using namespace platform;
 
-TEST(LogTest, ErrorsCarryAStackTraceOrdinaryLinesDoNot) {
+TEST(LogTest, ErrorsCarryAStackTraceInTheFileOrdinaryLinesDoNot) {
     std::string path = ::testing::TempDir() + "/breakin-log-test.log";
     std::remove(path.c_str());
     LogCapture cap;
     ASSERT_TRUE(Log::OpenFile(path));
+    Log::SetEcho(true);
+    ::testing::internal::CaptureStderr();
     Log::Info("[Zal]: hello");
     Log::Error("it broke");
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    Log::SetEcho(false);
     Log::CloseFile();
+    // The terminal shows the error as one line; the file keeps the trace.
+    EXPECT_EQ(terminal, "[Zal]: hello\nERROR: it broke\n");
     FILE* f = std::fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr);
     std::string text;
