@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameServicesFixture.h"
 #include "app/GameScene.h"
 #include "app/Overlay.h"
 #include "cutting/Voxelizer.h"
@@ -19,14 +19,9 @@
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "level/Loot.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/sequence/Sequence.h"
-#include "platform/store/KeyValueStore.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
@@ -39,26 +34,17 @@ using Gameplay::Game::Level;
 using Gameplay::Game::LevelManager;
 using platform::Vec3;
 
-class LevelFilesTest : public EngineTest {
+class LevelFilesTest : public GameServicesTest {
 protected:
     void SetUp() override {
-        store_ = platform::KeyValueStore::OpenInMemory();
-        platform::KeyValueStore::SetCurrent(store_.get());
-        platform::Tween::Init(2000);
-        platform::Tween::Attach(engine());
-        platform::Sequences::Attach(engine());
+        GameServicesTest::SetUp();
         platform::Physics::Attach(engine());
-        platform::Input::Reset();
-        platform::Input::SetSource(std::make_shared<platform::ScriptedInputSource>());
-        platform::Input::Attach(engine());
         platform::ui::UI::Attach(engine());
-        platform::Screen::SetSize(540, 960);
         content_ = std::make_unique<app::GameContent>(app::AssetDir());
     }
     void TearDown() override {
         Voxelizer::WaitForRegionPasses();
-        platform::Input::Reset();
-        platform::KeyValueStore::SetCurrent(nullptr);
+        GameServicesTest::TearDown();
     }
 
     // Loads the game scene as the program does and lets it start.
@@ -71,7 +57,6 @@ protected:
         return LevelManager::instance.Get();
     }
 
-    std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<app::GameContent> content_;
 };
 
@@ -174,11 +159,10 @@ TEST_F(LevelFilesTest, TheEndCardSellsUpgradesAndGoesOnOnlyFromOutsideThem) {
     overlay->ShowEnd(lm->GetLevelIndex(), 0, true, false);
     Frames(1);
 
-    auto& input = static_cast<platform::ScriptedInputSource&>(*platform::Input::source());
     auto tapOn = [&](const platform::GameObject* go) {
         auto* rect = go->GetComponent<platform::ui::RectTransform>();
         ASSERT_NE(rect, nullptr);
-        input.Tap(input.frame(), rect->ScreenRect().center());
+        input_->Tap(input_->frame(), rect->ScreenRect().center());
         Frames(3);
     };
     platform::GameObject* grinder =

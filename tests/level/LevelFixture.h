@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameServicesFixture.h"
 #include "foundation/Player.h"
 #include "foundation/ReloadScene.h"
 #include "foundation/Settings.h"
@@ -24,8 +24,6 @@
 #include "level/Loot.h"
 #include "level/NoBounce.h"
 #include "level/ScoreHolder.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
@@ -35,9 +33,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/RateDialog.h"
-#include "platform/sequence/Sequence.h"
-#include "platform/store/KeyValueStore.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -91,7 +86,7 @@ inline std::ostream& operator<<(std::ostream& os, const WinCall& w) {
               << ")";
 }
 
-class LevelFlowTest : public EngineTest {
+class LevelFlowTest : public GameServicesTest {
 protected:
     using Level = Gameplay::Game::Level;
     using LevelManager = Gameplay::Game::LevelManager;
@@ -99,16 +94,7 @@ protected:
     using GameManager = Gameplay::GameManager;
 
     void SetUp() override {
-        store_ = platform::KeyValueStore::OpenInMemory();
-        platform::KeyValueStore::SetCurrent(store_.get());
-        platform::Tween::Init(2000);
-        platform::Tween::Attach(engine());
-        platform::Sequences::Attach(engine());
-        platform::Input::Reset();
-        input_ = std::make_shared<platform::ScriptedInputSource>();
-        platform::Input::SetSource(input_);
-        platform::Input::Attach(engine());
-        platform::Screen::SetSize(540, 960);
+        GameServicesTest::SetUp();
         platform::sdk::RateDialog::ResetSession();
         platform::sdk::RateDialog::SetRules({});
         Player::Instance().LevelScore = 0;
@@ -119,9 +105,8 @@ protected:
 
     void TearDown() override {
         Gameplay::LevelFlowLinks::Reset();
-        platform::Input::Reset();
         platform::sdk::RateDialog::ResetSession();
-        platform::KeyValueStore::SetCurrent(nullptr);
+        GameServicesTest::TearDown();
     }
 
     // ---- the scene ----
@@ -264,8 +249,6 @@ protected:
         engine().Frame();  // up
     }
 
-    std::unique_ptr<platform::KeyValueStore> store_;
-    std::shared_ptr<platform::ScriptedInputSource> input_;
     Gameplay::Settings* settings = nullptr;
     GameManager* gm = nullptr;
     platform::Camera* camera = nullptr;

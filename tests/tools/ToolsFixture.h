@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineFixture.h"
+#include "GameServicesFixture.h"
 #include "content/Shapes.h"
 #include "cutting/CubeId.h"
 #include "cutting/Voxelizer.h"
@@ -20,8 +20,6 @@
 #include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -29,9 +27,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/sequence/Sequence.h"
-#include "platform/store/KeyValueStore.h"
-#include "platform/tween/Tween.h"
 #include "tools/CuttersTool.h"
 #include "tools/GrinderTool.h"
 #include "tools/HammerTool.h"
@@ -70,19 +65,10 @@ inline float Wrap180(float degrees) {
     return a;
 }
 
-class ToolsTest : public EngineTest {
+class ToolsTest : public GameServicesTest {
 protected:
     void SetUp() override {
-        store_ = platform::KeyValueStore::OpenInMemory();
-        platform::KeyValueStore::SetCurrent(store_.get());
-        platform::Tween::Init(2000);
-        platform::Tween::Attach(engine());
-        platform::Sequences::Attach(engine());
-        platform::Input::Reset();
-        input_ = std::make_shared<platform::ScriptedInputSource>();
-        platform::Input::SetSource(input_);
-        platform::Input::Attach(engine());
-        platform::Screen::SetSize(540, 960);
+        GameServicesTest::SetUp();
         platform::PhysicsWorld::For(engine());
         Gameplay::LevelFlowLinks::Reset();
 
@@ -100,8 +86,7 @@ protected:
     void TearDown() override {
         Voxelizer::WaitForRegionPasses();
         Gameplay::LevelFlowLinks::Reset();
-        platform::Input::Reset();
-        platform::KeyValueStore::SetCurrent(nullptr);
+        GameServicesTest::TearDown();
     }
 
     // The game's tool holder at `at`, started by one frame.
@@ -188,8 +173,6 @@ protected:
         return cube ? cube->health : 0.f;
     }
 
-    std::unique_ptr<platform::KeyValueStore> store_;
-    std::shared_ptr<platform::ScriptedInputSource> input_;
     Gameplay::Settings* settings = nullptr;
     Gameplay::GameManager* gm = nullptr;
     platform::Camera* camera = nullptr;
