@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "app/inspector/Inspector.h"
 #include "app/GameScene.h"
 #include "app/Replay.h"
 #include "app/TapDispatch.h"
+#include "app/inspector/Inspector.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/AppPaths.h"
 #include "foundation/GameManager.h"

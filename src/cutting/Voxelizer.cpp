@@ -318,8 +318,8 @@ void Voxelizer::RequestRegionPass() {
         try {
             if (hook) hook();
             const bool timed = devStats.load(std::memory_order_relaxed);
-            const auto t0 = timed ? std::chrono::steady_clock::now()
-                                  : std::chrono::steady_clock::time_point{};
+            const auto t0 =
+                timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
             if (!FindDetachedRegions(cells, width, height, regions))
                 failure = "Region pass: the occupancy map does not fit the grid";
             if (timed)

@@ -170,14 +170,17 @@ TEST(DevelopmentMode, AHeadlessRunNeverOpensTheInspector) {
 
 TEST(DevelopmentMode, InspectorPresetsSwitchOverlaysAndNameUnknownWords) {
     app::Inspector::Overlays o;
-    std::string select, error;
-    EXPECT_TRUE(app::Inspector::ApplyPresets("colliders  path\tselect=Board", o, select, error));
+    std::string select, tab, error;
+    EXPECT_TRUE(app::Inspector::ApplyPresets("colliders  path\tselect=Board tab=store", o, select,
+                                             tab, error));
     EXPECT_TRUE(o.colliders && o.botPath);
     EXPECT_FALSE(o.cubeColliders || o.contacts || o.occupancy || o.regionPass || o.pick);
     EXPECT_EQ(select, "Board");
-    EXPECT_FALSE(app::Inspector::ApplyPresets("grid colliderz", o, select, error));
-    EXPECT_NE(error.find("unknown inspector preset \"colliderz\""), std::string::npos) << error;
-    EXPECT_FALSE(app::Inspector::ApplyPresets("select=", o, select, error));
+    EXPECT_EQ(tab, "store");
+    for (const char* bad : {"grid colliderz", "select=", "tab=nowhere"}) {
+        EXPECT_FALSE(app::Inspector::ApplyPresets(bad, o, select, tab, error)) << bad;
+        EXPECT_NE(error.find("unknown inspector preset"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

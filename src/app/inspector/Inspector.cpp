@@ -44,7 +44,7 @@ uint32_t MaskWithout(std::initializer_list<const char*> names) {
 }  // namespace
 
 bool Inspector::ApplyPresets(const std::string& words, Overlays& o, std::string& select,
-                             std::string& error) {
+                             std::string& tab, std::string& error) {
     std::istringstream in(words);
     std::string w;
     while (in >> w) {
@@ -64,9 +64,12 @@ bool Inspector::ApplyPresets(const std::string& words, Overlays& o, std::string&
             o.pick = true;
         else if (w.rfind("select=", 0) == 0 && w.size() > 7)
             select = w.substr(7);
+        else if (w == "tab=scene" || w == "tab=level" || w == "tab=overlays" || w == "tab=store")
+            tab = w.substr(4);
         else {
             error = "unknown inspector preset \"" + w +
-                    "\" (colliders, cubes, contacts, grid, regions, path, pick, select=NAME)";
+                    "\" (colliders, cubes, contacts, grid, regions, path, pick, select=NAME, "
+                    "tab=scene|level|overlays|store)";
             return false;
         }
     }
@@ -80,7 +83,8 @@ std::unique_ptr<Inspector> Inspector::Open(platform::Engine& engine, platform::G
     std::unique_ptr<Inspector> in(new Inspector(engine, gfx, std::move(links)));
     in->gui_ = platform::devtools::ImGuiLayer::Create(*gfx.window());
     if (!in->gui_) return nullptr;
-    if (std::string error; !ApplyPresets(presets, in->overlays_, in->pendingSelect_, error))
+    if (std::string error;
+        !ApplyPresets(presets, in->overlays_, in->pendingSelect_, in->pendingTab_, error))
         platform::Log::Error("Inspector: " + error);
     in->gl_ = gl;
     gl->overlayPass = [p = in.get()](int, int) { p->gui_->Frame([p] { p->Build(); }); };
@@ -89,9 +93,8 @@ std::unique_ptr<Inspector> Inspector::Open(platform::Engine& engine, platform::G
     Voxelizer::SetDevelopmentStats(true);
     if (in->links_.loader && in->links_.levelFiles) {
         in->reloader_ = std::make_unique<LevelReloader>(*in->links_.loader, *in->links_.levelFiles);
-        in->inputHook_ = engine.AddHook(platform::Phase::Input, [p = in.get()] {
-            p->reloader_->Poll();
-        });
+        in->inputHook_ =
+            engine.AddHook(platform::Phase::Input, [p = in.get()] { p->reloader_->Poll(); });
     }
     platform::Log::Info("Inspector open (development mode)");
     return in;
@@ -125,7 +128,8 @@ bool Inspector::HandleEvent(const SDL_Event& e) {
     SDL_GetWindowSize(win->sdl(), &ww, &wh);
     const float sx = ww > 0 ? float(win->drawableWidth()) / float(ww) : 1.f;
     const float sy = wh > 0 ? float(win->drawableHeight()) / float(wh) : 1.f;
-    const Vec2 screen(float(e.button.x) * sx, float(win->drawableHeight()) - float(e.button.y) * sy);
+    const Vec2 screen(float(e.button.x) * sx,
+                      float(win->drawableHeight()) - float(e.button.y) * sy);
     // The input plane covers the view; picking looks through it.
     selected_ = PhysicsOverlay::Pick(*cam, screen, MaskWithout({"InputPlane"}));
     reveal_ = true;
@@ -147,9 +151,12 @@ void Inspector::Build() {
     ImGui::SetNextWindowPos(ImVec2(0, h * 0.6f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(w, h * 0.4f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector")) {
+        auto tab = [&](const char* id) {
+            return pendingTab_ == id ? ImGuiTabItemFlags_SetSelected : ImGuiTabItemFlags_None;
+        };
         if (ImGui::BeginTabBar("tabs")) {
-            if (ImGui::BeginTabItem("Scene")) {
-                const float treeHeight = ImGui::GetContentRegionAvail().y * 0.42f;
+            if (ImGui::BeginTabItem("Scene", nullptr, tab("scene"))) {
+                const float treeHeight = ImGui::GetContentRegionAvail().y * 0.36f;
                 ImGui::BeginChild("tree", ImVec2(0, treeHeight), true);
                 InspectorPanels::SceneTree(engine_, selected_, reveal_);
                 ImGui::EndChild();
@@ -158,28 +165,28 @@ void Inspector::Build() {
                 ImGui::EndChild();
                 ImGui::EndTabItem();
             }
-            if (ImGui::BeginTabItem("Level")) {
+            if (ImGui::BeginTabItem("Level", nullptr, tab("level"))) {
                 GamePanel();
                 ImGui::EndTabItem();
             }
-            if (ImGui::BeginTabItem("Overlays")) {
+            if (ImGui::BeginTabItem("Overlays", nullptr, tab("overlays"))) {
                 OverlayPanel();
                 ImGui::EndTabItem();
             }
-            if (ImGui::BeginTabItem("Store")) {
+            if (ImGui::BeginTabItem("Store", nullptr, tab("store"))) {
                 InspectorPanels::Store(links_.store);
                 ImGui::EndTabItem();
             }
             ImGui::EndTabBar();
         }
+        pendingTab_.clear();
     }
     ImGui::End();
     if (overlays_.frameGraph) {
         ImGui::SetNextWindowPos(ImVec2(w - 230, 70), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize(ImVec2(220, 0), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowBgAlpha(0.75f);
-        if (ImGui::Begin("Frame time", &overlays_.frameGraph))
-            InspectorPanels::Profiler(profiler_);
+        if (ImGui::Begin("Frame time", &overlays_.frameGraph)) InspectorPanels::Profiler(profiler_);
         ImGui::End();
     }
 }
@@ -194,8 +201,10 @@ void Inspector::GamePanel() {
         ImGui::TextDisabled("No level catalogue in this scene.");
     if (level) {
         ImGui::Text("Level object: %s", level->gameObject().name().c_str());
-        ImGui::Text("Stage %d, %zu left%s", level->GetLayerIndex() + 1, level->layers.size(),
-                    level->IsRewardAvailable() ? " (loot)" : "");
+        if (level->layers.empty())
+            ImGui::Text("Every stage open%s", level->IsRewardAvailable() ? ": the loot" : "");
+        else
+            ImGui::Text("Stage %d, %zu to go", level->GetLayerIndex() + 1, level->layers.size());
         ImGui::Text("Stage progress %.0f %%", level->GetLayerProgress() * 100.f);
         if (level->IsPolice() || level->IsStopPolice()) {
             ImGui::Text("Police: %.1f s of %.1f s left%s", level->timePolice,
@@ -257,8 +266,9 @@ void Inspector::DrawOverlays() {
     const Overlays& o = overlays_;
     if (o.colliders)
         lastColliders_ = PhysicsOverlay::DrawColliders(
-            engine_, draw_, o.cubeColliders ? platform::LayerMask::kEverything
-                                            : MaskWithout({"Cube", "Done", "InputPlane"}));
+            engine_, draw_,
+            o.cubeColliders ? platform::LayerMask::kEverything
+                            : MaskWithout({"Cube", "Done", "InputPlane"}));
     if (o.contacts) lastContacts_ = PhysicsOverlay::DrawContacts(draw_);
     if (o.occupancy || o.regionPass) DrawGrids();
     if (o.botPath) DrawBotPath();

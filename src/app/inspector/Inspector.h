@@ -53,9 +53,9 @@ public:
 
     // Null in a headless run, or with one error line when ImGui does not
     // start. `presets` switches overlays on from the start: words out of
-    // "colliders cubes contacts grid regions path pick", and "select=NAME"
-    // selects the first active object of that name once there is one
-    // (BREAKIN_INSPECTOR).
+    // "colliders cubes contacts grid regions path pick"; "select=NAME"
+    // selects the first active object of that name once there is one, and
+    // "tab=scene|level|overlays|store" opens that tab (BREAKIN_INSPECTOR).
     [[nodiscard]] static std::unique_ptr<Inspector> Open(platform::Engine& engine,
                                                          platform::GraphicsSession& gfx,
                                                          Links links,
@@ -71,7 +71,7 @@ public:
     Overlays& overlays() { return overlays_; }
     // Words out of the presets list; unknown words are named in the error.
     static bool ApplyPresets(const std::string& words, Overlays& o, std::string& select,
-                             std::string& error);
+                             std::string& tab, std::string& error);
 
 private:
     Inspector(platform::Engine& engine, platform::GraphicsSession& gfx, Links links);
@@ -94,6 +94,7 @@ private:
     platform::Ref<platform::GameObject> selected_;
     bool reveal_ = false;
     std::string pendingSelect_;
+    std::string pendingTab_;
     bool picking_ = false;  // the button went down on a pick: its up is ours too
     int inputHook_ = 0;
     size_t lastColliders_ = 0, lastContacts_ = 0;

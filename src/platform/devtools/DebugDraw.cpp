@@ -30,8 +30,7 @@ void DebugDraw::Point(const Vec3& p, float radiusPx, uint32_t color) {
     points_.push_back({p, radiusPx, color});
 }
 
-void DebugDraw::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
-                     uint32_t color) {
+void DebugDraw::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, uint32_t color) {
     quads_.push_back({{a, b, c, d}, color});
 }
 

@@ -162,7 +162,9 @@ bool InspectorPanels::Field(const FieldDesc& f, void* p, const std::string& id) 
             if (ImGui::TreeNode(label, "%s [%zu]", label, n)) {
                 FieldDesc element{f.name, t.element, nullptr};
                 for (size_t i = 0; i < n; ++i) {
-                    element.name = "[" + std::to_string(i) + "]";
+                    element.name = '[';
+                    element.name += std::to_string(i);
+                    element.name += ']';
                     changed |= Field(element, t.listAt(p, i), std::to_string(i));
                 }
                 ImGui::TreePop();
@@ -201,7 +203,8 @@ void InspectorPanels::Selection(Ref<GameObject>& selected) {
     ImGui::SameLine();
     int layer = go->layer();
     ImGui::SetNextItemWidth(90);
-    if (ImGui::InputInt("layer", &layer) && layer >= 0 && layer < Layers::kCount) go->SetLayer(layer);
+    if (ImGui::InputInt("layer", &layer) && layer >= 0 && layer < Layers::kCount)
+        go->SetLayer(layer);
     Transform& xf = go->transform();
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
         Vec3 p = xf.localPosition(), e = xf.localEulerAngles(), s = xf.localScale();
@@ -213,8 +216,8 @@ void InspectorPanels::Selection(Ref<GameObject>& selected) {
     for (const auto& owned : go->components()) {
         Component& c = *owned;
         ImGui::PushID(index++);
-        const bool open = ImGui::CollapsingHeader(c.Type().name.c_str(),
-                                                  ImGuiTreeNodeFlags_DefaultOpen);
+        const bool open =
+            ImGui::CollapsingHeader(c.Type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
         if (open) {
             bool enabled = c.enabled();
             if (ImGui::Checkbox("enabled", &enabled)) c.SetEnabled(enabled);
@@ -235,9 +238,9 @@ void InspectorPanels::Store(const KeyValueStore* store) {
     ImGui::TextDisabled("%s", store->IsPersistent() ? store->Path().c_str() : "in memory");
     static char filter[64] = "";
     ImGui::InputText("filter", filter, sizeof filter);
-    if (ImGui::BeginTable("kv", 3,
-                          ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders |
-                              ImGuiTableFlags_SizingStretchProp)) {
+    if (ImGui::BeginTable(
+            "kv", 3,
+            ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_SizingStretchProp)) {
         ImGui::TableSetupColumn("key");
         ImGui::TableSetupColumn("kind");
         ImGui::TableSetupColumn("value");

@@ -22,8 +22,8 @@ size_t PhysicsOverlay::DrawColliders(const Engine& engine, DebugDraw& draw, uint
                                        : col->attachedRigidbody() ? Rgba(255, 140, 30)
                                                                   : Rgba(60, 255, 110);
                 if (auto* box = dynamic_cast<BoxCollider*>(col))
-                    draw.Box(go.transform().localToWorldMatrix(), box->center(),
-                             box->size() * 0.5f, color);
+                    draw.Box(go.transform().localToWorldMatrix(), box->center(), box->size() * 0.5f,
+                             color);
                 else
                     draw.Aabb(col->bounds(), color);
                 ++n;

@@ -30,14 +30,8 @@ TEST_F(FieldEditorTest, ValuesWrittenAsInSceneFilesReachTheComponent) {
         json value;
     };
     const Case cases[] = {
-        {"count", 7},
-        {"speed", 2.5},
-        {"label", "vault"},
-        {"locked", true},
-        {"offset", {1, 2, 3}},
-        {"tint", "#ff000080"},
-        {"tool", "Hammer"},
-        {"size", {4, 6}},
+        {"count", 7},          {"speed", 2.5},        {"label", "vault"}, {"locked", true},
+        {"offset", {1, 2, 3}}, {"tint", "#ff000080"}, {"tool", "Hammer"}, {"size", {4, 6}},
     };
     for (const Case& c : cases) {
         std::string error;
