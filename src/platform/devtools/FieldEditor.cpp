@@ -6,8 +6,9 @@ namespace platform::devtools {
 
 namespace {
 
+// Event hooks hold their targets as references too.
 bool HoldsRef(const TypeDesc& t) {
-    if (t.kind == FieldKind::Ref) return true;
+    if (t.kind == FieldKind::Ref || t.kind == FieldKind::Callback) return true;
     if (t.kind == FieldKind::List) return t.element && HoldsRef(*t.element);
     if (t.kind == FieldKind::Record)
         for (const FieldDesc& f : t.fields())

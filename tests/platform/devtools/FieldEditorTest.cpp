@@ -70,6 +70,7 @@ TEST_F(FieldEditorTest, RefusedValuesLeaveTheFieldAsItWas) {
         {"target", "@Door", "cannot be set here"},
         {"targets", json::array(), "cannot be set here"},
         {"stages", json::array(), "cannot be set here"},
+        {"onOpen", json::array(), "cannot be set here"},
     };
     for (const Case& c : cases) {
         std::string error;
