@@ -1,12 +1,17 @@
-// The inspector's field editing, without a window: a value written through
-// the model reaches the component, a bad one leaves it as it was, and a
-// collider's solid follows an edit of its size.
+// The inspector's model, without a window: a value written through it
+// reaches the component, a bad one leaves it as it was, a collider's solid
+// follows an edit of its size, and a click picks what is under it.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "platform/devtools/FieldEditor.h"
+#include "platform/devtools/PhysicsOverlay.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneTestComponents.h"
 
 namespace {
@@ -94,6 +99,38 @@ TEST_F(FieldEditorTest, ACollidersSolidFollowsAnEditOfItsSize) {
     // ...and hits it once the inspector made it four wide.
     EXPECT_TRUE(platform::Physics::Raycast(from, along, 100.f));
     EXPECT_EQ(box->size(), platform::Vec3(4, 4, 4));
+}
+
+// Picking in the view: the nearest thing under the pointer, a collider or
+// a drawn object without one, on the layers asked for.
+using PickingTest = EngineTest;
+
+TEST_F(PickingTest, TakesTheNearestObjectUnderThePointer) {
+    using platform::devtools::PhysicsOverlay;
+    platform::Screen::SetSize(540, 960);
+    platform::GameObject* camObject = engine().CreateObject("Camera");
+    auto* cam = camObject->AddComponent<platform::Camera>();
+    auto place = [&](const char* name, platform::Vec3 at, bool collider, bool drawn) {
+        platform::GameObject* go = engine().CreateObject(name);
+        go->transform().SetPosition(at);
+        if (collider) go->AddComponent<platform::BoxCollider>();
+        if (drawn) {
+            go->AddComponent<platform::MeshFilter>()->SetSharedMesh(platform::Mesh::Cube());
+            go->AddComponent<platform::MeshRenderer>();
+        }
+        return go;
+    };
+    platform::GameObject* far = place("Far", {0, 0, 10}, true, false);
+    platform::GameObject* near = place("Near", {0, 0, 5}, false, true);
+    place("Aside", {4, 0, 3}, true, true);
+    // A room the camera stands in is looked through.
+    place("Room", {0, 0, 0}, false, true)->transform().SetLocalScale({50, 50, 50});
+    const platform::Vec2 middle(270, 480);
+    EXPECT_EQ(PhysicsOverlay::Pick(*cam, middle), near);
+    near->SetActive(false);
+    EXPECT_EQ(PhysicsOverlay::Pick(*cam, middle), far);
+    far->SetLayer(3);
+    EXPECT_EQ(PhysicsOverlay::Pick(*cam, middle, ~(1u << 3)), nullptr);
 }
 
 }  // namespace
