@@ -126,11 +126,15 @@ TEST_F(PickingTest, TakesTheNearestObjectUnderThePointer) {
     // A room the camera stands in is looked through.
     place("Room", {0, 0, 0}, false, true)->transform().SetLocalScale({50, 50, 50});
     const platform::Vec2 middle(270, 480);
-    EXPECT_EQ(PhysicsOverlay::Pick(*cam, middle), near);
+    auto picked = [&](uint32_t mask = platform::LayerMask::kEverything) {
+        platform::GameObject* go = PhysicsOverlay::Pick(*cam, middle, mask);
+        return go ? go->name() : std::string("nothing");
+    };
+    EXPECT_EQ(picked(), "Near");
     near->SetActive(false);
-    EXPECT_EQ(PhysicsOverlay::Pick(*cam, middle), far);
+    EXPECT_EQ(picked(), "Far");
     far->SetLayer(3);
-    EXPECT_EQ(PhysicsOverlay::Pick(*cam, middle, ~(1u << 3)), nullptr);
+    EXPECT_EQ(picked(~(1u << 3)), "nothing");
 }
 
 }  // namespace
