@@ -277,7 +277,7 @@ void InspectorPanels::Profiler(const FrameProfiler& profiler) {
         ImGui::ColorButton(name, ImGui::ColorConvertU32ToFloat4(kColors[p]),
                            ImGuiColorEditFlags_NoTooltip, ImVec2(10, 10));
         ImGui::SameLine();
-        ImGui::Text("%-12s %6.2f ms", name, avg[p]);
+        ImGui::Text("%-12s %6.3f ms", name, avg[p]);
     }
     // Stacked bars, one a frame, the newest on the right; the line is 16.7 ms.
     const ImVec2 size(ImGui::GetContentRegionAvail().x, 90);
