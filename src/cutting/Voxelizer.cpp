@@ -351,11 +351,9 @@ void Voxelizer::Update() {
         handOff_->deleteRegions.clear();
     }
     if (!deleteRegionsWork.empty()) {
-        if (devStats.load(std::memory_order_relaxed)) {
-            lastDetached_.clear();
-            for (const auto& region : deleteRegionsWork)
-                lastDetached_.insert(lastDetached_.end(), region.begin(), region.end());
-        }
+        // A pass and its follow-up can name the same region; the cells
+        // kept are the ones that really fell (DeleteRegion).
+        if (devStats.load(std::memory_order_relaxed)) lastDetached_.clear();
         for (const auto& region : deleteRegionsWork)
             DeleteRegion(region);
         deleteRegionsWork.clear();
@@ -391,6 +389,7 @@ void Voxelizer::DeleteRegion(const std::vector<GridPos>& region) {
             obj->transform().SetParent(&body->transform(), true);
             if (auto* c = cube->BoxCollider.Get()) c->SetEnabled(false);
         }
+        if (devStats.load(std::memory_order_relaxed)) lastDetached_.push_back(pos);
         Forget(*cube);
         ++count;
     }
