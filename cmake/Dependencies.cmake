@@ -17,3 +17,7 @@ endif()
 if(BREAKIN_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Development mode's inspector: Dear ImGui, with its SDL2 and OpenGL 3 back
+# ends built from the sources Debian ships with it (src/platform/devtools).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+set(BREAKIN_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)

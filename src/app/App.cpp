@@ -15,6 +15,7 @@
 #include "app/GameScene.h"
 #include "app/Replay.h"
 #include "app/TapDispatch.h"
+#include "app/inspector/Inspector.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/AppPaths.h"
 #include "foundation/GameManager.h"
@@ -226,8 +227,6 @@ int Run(Options o) {
     } else if (!headless) {
         sdlInput = std::make_shared<SdlInputSource>();
         Input::SetSource(sdlInput);
-        Window::SetEventHandler(
-            [src = sdlInput.get()](const SDL_Event& e) { src->HandleEvent(e); });
     }
     Input::Attach(engine);
     InputRecorder recorder;
@@ -277,6 +276,28 @@ int Run(Options o) {
         std::printf("%s\n", FormatRowHeader().c_str());
         std::fflush(stdout);
     }
+    // Development mode's inspector opens only in a window; a normal run
+    // makes none of it.
+    std::unique_ptr<Inspector> inspector;
+    if (o.dev && headless) Log::Info("--dev: no window, so no inspector in this run");
+    if (o.dev && !headless) {
+        Inspector::Links links;
+        links.loader = &content.loader();
+        links.levelFiles = &content.levelFiles();
+        links.store = store.get();
+        if (bot)
+            links.botPath = [b = bot.get()](std::vector<Vec2>& points, size_t& next) {
+                points = b->plannedPath();
+                next = b->plannedPathNext();
+            };
+        const char* presets = std::getenv("BREAKIN_INSPECTOR");
+        inspector = Inspector::Open(engine, *gfx, std::move(links), presets ? presets : "");
+    }
+    if (sdlInput || inspector)
+        Window::SetEventHandler([src = sdlInput.get(), in = inspector.get()](const SDL_Event& e) {
+            if (in && in->HandleEvent(e)) return;
+            if (src) src->HandleEvent(e);
+        });
     engine.LoadSceneNow("start-up");
 
     std::vector<double> frameMs;
@@ -365,6 +386,8 @@ int Run(Options o) {
         }
     }
     if (o.profile) PrintProfile(frameMs);
+    Window::SetEventHandler(nullptr);
+    inspector.reset();
     if (content.sceneBroken()) {
         std::fprintf(stderr, "breakin: a scene did not load (the error above)\n");
         code = 2;

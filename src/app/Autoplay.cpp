@@ -873,6 +873,13 @@ AutoplayBot::AutoplayBot(std::shared_ptr<platform::ScriptedInputSource> input, R
 
 AutoplayBot::~AutoplayBot() = default;
 
+const std::vector<Vec2>& AutoplayBot::plannedPath() const {
+    return s_->path;
+}
+size_t AutoplayBot::plannedPathNext() const {
+    return s_->pathAt;
+}
+
 void AutoplayBot::Think() {
     s_->Think();
 }

@@ -96,6 +96,12 @@ public:
     // the next frame.
     void Think();
 
+    // The points (world x, y) the bot means to drag through next and the
+    // index of the one it heads for; empty when it follows no path. For the
+    // development inspector, which only reads it.
+    const std::vector<platform::Vec2>& plannedPath() const;
+    size_t plannedPathNext() const;
+
 private:
     struct State;
     std::unique_ptr<State> s_;

@@ -21,6 +21,7 @@ struct Options {
     int firstLevel = 0, lastLevel = 0;
     std::string record;  // write the run's input here
     std::string replay;  // play a recorded run back
+    bool dev = false;  // --dev: development mode (shortcuts, inspector)
 };
 
 struct ParseResult {

@@ -91,6 +91,7 @@ void GameContent::BuildGame() {
     std::vector<std::string> files;
     std::string error;
     if (!ReadCatalogue(files, error)) Log::Error(error);
+    levelFiles_.clear();
     for (const std::string& file : files) {
         SceneLoadResult prefab = loader_.Prefab(file);
         if (!prefab) {
@@ -102,7 +103,10 @@ void GameContent::BuildGame() {
             Log::Error(loader_.DisplayName(file) + ": the top object has no Level component");
             continue;
         }
-        if (levels) levels->levels.emplace_back(level);
+        if (levels) {
+            levels->levels.emplace_back(level);
+            levelFiles_.push_back(file);
+        }
     }
     if (!levels) Log::Error(loader_.DisplayName("scenes/Game.json") + ": no LevelManager");
 

@@ -30,6 +30,9 @@ public:
     bool ReadCatalogue(std::vector<std::string>& files, std::string& error) const;
 
     platform::SceneLoader& loader() { return loader_; }
+    // The file of each template in LevelManager.levels, in the same order
+    // (a level left out for an error has no entry in either).
+    const std::vector<std::string>& levelFiles() const { return levelFiles_; }
     // The last scene loaded ("start-up" or "Game") failed to load; its
     // error was logged.
     bool sceneBroken() const { return sceneBroken_; }
@@ -40,6 +43,7 @@ private:
     std::string assetDir_;
     platform::SceneLoader loader_;
     bool sceneBroken_ = false;
+    std::vector<std::string> levelFiles_;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "level/Level.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -111,7 +113,18 @@ std::function<void()>& PassHook() {
     return hook;
 }
 
+std::atomic<bool> devStats{false};
+std::atomic<int64_t> passMicros{0};
+
 }  // namespace
+
+void Voxelizer::SetDevelopmentStats(bool on) {
+    devStats.store(on, std::memory_order_relaxed);
+}
+
+int64_t Voxelizer::regionPassMicros() {
+    return passMicros.load(std::memory_order_relaxed);
+}
 
 void Voxelizer::SetRegionPassHook(std::function<void()> hook) {
     PassHook() = std::move(hook);
@@ -150,6 +163,8 @@ void Voxelizer::BuildCubes(const Vec3& cell, const Vec3& origin,
                            const platform::MaterialPtr& material) {
     columns_ = voxelizer->Width();
     rows_ = voxelizer->Height();
+    cell_ = cell;
+    origin_ = origin;
     const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     cells_.assign(cellCount, CubeMap{});
     occupancy_.assign(cellCount, 0);
@@ -302,8 +317,16 @@ void Voxelizer::RequestRegionPass() {
         std::string failure;
         try {
             if (hook) hook();
+            const bool timed = devStats.load(std::memory_order_relaxed);
+            const auto t0 =
+                timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
             if (!FindDetachedRegions(cells, width, height, regions))
                 failure = "Region pass: the occupancy map does not fit the grid";
+            if (timed)
+                passMicros.fetch_add(std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::steady_clock::now() - t0)
+                                         .count(),
+                                     std::memory_order_relaxed);
         } catch (const std::exception& e) {
             failure = e.what();
         } catch (...) {
@@ -328,6 +351,9 @@ void Voxelizer::Update() {
         handOff_->deleteRegions.clear();
     }
     if (!deleteRegionsWork.empty()) {
+        // A pass and its follow-up can name the same region; the cells
+        // kept are the ones that really fell (DeleteRegion).
+        if (devStats.load(std::memory_order_relaxed)) lastDetached_.clear();
         for (const auto& region : deleteRegionsWork)
             DeleteRegion(region);
         deleteRegionsWork.clear();
@@ -363,6 +389,7 @@ void Voxelizer::DeleteRegion(const std::vector<GridPos>& region) {
             obj->transform().SetParent(&body->transform(), true);
             if (auto* c = cube->BoxCollider.Get()) c->SetEnabled(false);
         }
+        if (devStats.load(std::memory_order_relaxed)) lastDetached_.push_back(pos);
         Forget(*cube);
         ++count;
     }

@@ -105,6 +105,23 @@ public:
     // benchmarks, shutdown).
     static void WaitForRegionPasses();
 
+    // Development mode only: keep the cells the last region pass detached and
+    // sum the workers' pass time. Off in a normal run, where it costs one
+    // flag test per pass.
+    static void SetDevelopmentStats(bool on);
+    const std::vector<GridPos>& lastDetached() const { return lastDetached_; }
+    // The grid as built: columns, rows, a cell's size and a cell's centre
+    // in the object's local space (whether or not a cube is left there).
+    int32_t columns() const { return columns_; }
+    int32_t rows() const { return rows_; }
+    platform::Vec3 cellSize() const { return cell_; }
+    platform::Vec3 CellCentre(GridPos pos) const {
+        return origin_ + cell_ * platform::Vec3(static_cast<float>(pos.x) + 0.5f,
+                                                static_cast<float>(pos.y) + 0.5f, 0.5f);
+    }
+    // Worker time of every region pass ended since stats were switched on.
+    static int64_t regionPassMicros();
+
 private:
     // Shared by the grid and its running pass (see the top of this file).
     struct RegionHandOff {
@@ -145,6 +162,8 @@ private:
 
     float cubesZPos_ = 0;
     platform::Rect cubesRect_{};
+    std::vector<GridPos> lastDetached_;  // development stats only
+    platform::Vec3 cell_{0}, origin_{0};
 };
 
 }  // namespace Gameplay::CuttingSystem

@@ -39,6 +39,9 @@ public:
     int GetLevelIndex() const { return curLevelIndex; }
     void NextLevel();
     void RestartLevel();
+    // Builds the current level again from its template, banking and
+    // reporting nothing (development mode, after its file changed on disk).
+    void RebuildLevel() { UpdateLevels(); }
     bool IsDone() const;
     // Whether the booster may be used now. Throws std::out_of_range naming
     // "type" for a value that is not a booster.

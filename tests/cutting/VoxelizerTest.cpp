@@ -453,6 +453,34 @@ TEST_F(GridTest, RingCutDropsTheInnerPartAsOneBody) {
     EXPECT_FALSE(cubeRef);
 }
 
+// What the development overlay shows: nothing is kept while the stats are
+// off; with them on, the cells the last pass let fall and the workers' time.
+TEST_F(GridTest, DevelopmentStatsKeepTheLastPassesCellsOnlyWhenOn) {
+    std::vector<GridPos> inner;  // sorted, as GridPos orders
+    for (int x = 2; x <= 4; ++x)
+        for (int y = 2; y <= 4; ++y)
+            inner.push_back({x, y});
+    for (bool on : {false, true}) {
+        Voxelizer::SetDevelopmentStats(on);
+        const int64_t before = Voxelizer::regionPassMicros();
+        Voxelizer* grid = MakeGrid({7, 7}, Slab(7, 7));
+        Cut(*grid, Ring(1, 5));
+        Settle(*grid);
+        std::vector<GridPos> kept = grid->lastDetached();
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, on ? inner : std::vector<GridPos>{}) << (on ? "on" : "off");
+        if (!on) {
+            EXPECT_EQ(Voxelizer::regionPassMicros(), before);
+        }
+        EXPECT_GE(Voxelizer::regionPassMicros(), before);
+        // Cell centres as built: the border cube at (3, 0) sits on its cell.
+        const Vec3 at = grid->transform().TransformPoint(grid->CellCentre({3, 0}));
+        EXPECT_NEAR(glm::distance(at, grid->FindCube({3, 0})->obj->transform().position()), 0,
+                    1e-4f);
+    }
+    Voxelizer::SetDevelopmentStats(false);
+}
+
 TEST_F(GridTest, PiecesOfAGridInALevelGoWithTheLevel) {
     // Debris left at the world's root outlived its level and knocked the
     // next level's objects about.

@@ -643,6 +643,7 @@ void Engine::RunCallbackList(std::vector<Component*>& list, unsigned kind) {
 
 void Engine::Frame() {
     inFrame_ = true;
+    if (probe_) probe_->Mark(FrameMark::Begin);
     if (virtual_ && config_.fixedFrameDelta > 0) virtual_->Advance(config_.fixedFrameDelta);
     double real = clock_->RealSeconds();
     double rawDelta = std::max(0.0, real - lastReal_);
@@ -657,6 +658,7 @@ void Engine::Frame() {
     ++t.frameCount;
 
     RunHooks(Phase::Input);
+    if (probe_) probe_->Mark(FrameMark::InputDone);
 
     // Physics steps due: each is the per-step callbacks, then the step with
     // its contact callbacks.
@@ -672,6 +674,7 @@ void Engine::Frame() {
         ++steps;
     }
     if (steps == 16) t.fixedAccumulator = 0;  // far behind: drop the backlog
+    if (probe_) probe_->Mark(FrameMark::PhysicsDone);
 
     RunStarts();
     RunCallbackList(updates_, kCbUpdate);
@@ -686,8 +689,11 @@ void Engine::Frame() {
         DoLoadScene(name);
     }
     CompactLists();
+    if (probe_) probe_->Mark(FrameMark::UpdateDone);
     RunHooks(Phase::EndOfFrame);
+    if (probe_) probe_->Mark(FrameMark::EndOfFrameDone);
     RunHooks(Phase::Render);
+    if (probe_) probe_->Mark(FrameMark::RenderDone);
     inFrame_ = false;
 }
 

@@ -28,6 +28,17 @@ enum class Phase {
     Count
 };
 
+// Marks the development tools' frame profiler receives at the edges of a
+// frame's phases. A normal run sets no probe, so the loop only tests a null
+// pointer at each edge.
+enum class FrameMark { Begin, InputDone, PhysicsDone, UpdateDone, EndOfFrameDone, RenderDone };
+
+class FrameProbe {
+public:
+    virtual ~FrameProbe() = default;
+    virtual void Mark(FrameMark mark) = 0;
+};
+
 struct EngineConfig {
     // Headless and test runs use virtual time: every frame advances the clock
     // by this much. 0 = the clock is moved by its owner (window mode).
@@ -106,6 +117,9 @@ public:
     const EngineConfig& config() const { return config_; }
     int AddHook(Phase phase, std::function<void()> f);
     void RemoveHook(int id);
+    // Null (the default) in every run but development mode; not owned.
+    void SetFrameProbe(FrameProbe* probe) { probe_ = probe; }
+    FrameProbe* frameProbe() const { return probe_; }
 
     // ---- application ----
     void SendApplicationFocus(bool focused);
@@ -182,6 +196,7 @@ private:
 
     std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
     int nextHookId_ = 1;
+    FrameProbe* probe_ = nullptr;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     bool inFrame_ = false;

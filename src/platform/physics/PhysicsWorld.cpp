@@ -2113,4 +2113,19 @@ size_t PhysicsWorld::sharedShapeCount() const {
     return impl_->shapes.sharedCount();
 }
 
+void PhysicsWorld::ForEachContactPoint(
+    const std::function<void(const Vec3& point, bool trigger)>& f) const {
+    auto& d = impl_->dispatcher;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const Proxy* p0 = ProxyOf(m->getBody0());
+        const Proxy* p1 = ProxyOf(m->getBody1());
+        const bool trigger = (p0 && p0->trigger) || (p1 && p1->trigger);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btVector3& p = m->getContactPoint(j).getPositionWorldOnB();
+            f(Vec3(p.x(), p.y(), p.z()), trigger);
+        }
+    }
+}
+
 }  // namespace platform

@@ -22,6 +22,7 @@
 // Queries run on the broadphase and exact double-precision tests of each
 // collider's solid (ShapeTests), not on Bullet's casts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,9 @@ public:
     size_t bodyCount() const;
     size_t touchingPairCount() const;
     size_t sharedShapeCount() const;
+    // Every contact point Bullet holds from the last step, in world space,
+    // with whether a trigger takes part (the development overlay reads it).
+    void ForEachContactPoint(const std::function<void(const Vec3& point, bool trigger)>& f) const;
 
     struct Impl;  // Bullet and the bookkeeping, kept out of this header
 

@@ -666,6 +666,7 @@ void GLRenderer::Execute(const FramePlan& plan, RenderStats& stats) {
         DrawPass(plan, pass);
     glDisable(GL_SCISSOR_TEST);
     if (plan.ui) DrawUi(*plan.ui, w, h);
+    if (overlayPass) overlayPass(w, h);
 
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);

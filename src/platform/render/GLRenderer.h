@@ -8,6 +8,7 @@
 // buffer that takes only the slots marked since the last frame.
 #include <GL/glew.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,9 @@ public:
 
     // Present after drawing (off for benchmarks that time only the CPU side).
     bool present = true;
+    // Drawn over the interface into the same picture, so screenshots hold it
+    // (the development overlays); unset in a normal run.
+    std::function<void(int width, int height)> overlayPass;
 
 protected:
     void Execute(const FramePlan& plan, RenderStats& stats) override;

@@ -366,6 +366,31 @@ SceneLoadResult SceneLoader::Prefab(const std::string& path) {
     return {tpl, e};
 }
 
+SceneLoadResult SceneLoader::ReloadPrefab(
+    const std::string& path, const std::function<std::string(GameObject& root)>& check) {
+    Ref<GameObject> kept;
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) {
+        kept = it->second;
+        prefabs_.erase(it);
+    }
+    std::string e;
+    GameObject* tpl = PrefabTemplate(path, e);
+    if (tpl && check) {
+        e = check(*tpl);
+        if (!e.empty()) {
+            Engine::Get().DestroyImmediate(tpl);
+            tpl = nullptr;
+        }
+    }
+    if (!tpl) {
+        prefabs_.erase(path);
+        if (kept.Get()) prefabs_[path] = kept;
+        return {nullptr, e};
+    }
+    if (GameObject* old = kept.Get()) Engine::Get().DestroyImmediate(old);
+    return {tpl, {}};
+}
+
 SceneLoadResult SceneLoader::Instantiate(const std::string& prefabPath, Transform* parent) {
     std::string e;
     GameObject* tpl = PrefabTemplate(prefabPath, e);

@@ -60,6 +60,13 @@ public:
     [[nodiscard]] SceneLoadResult Instantiate(const std::string& prefabPath,
                                               Transform* parent = nullptr);
     void ClearPrefabs();
+    // Builds a prefab file again (it changed on disk). When it builds and
+    // `check` (if given) returns no message, the new template replaces the
+    // kept one, which is freed; otherwise the kept one stays as it was and
+    // the message says why.
+    [[nodiscard]] SceneLoadResult ReloadPrefab(
+        const std::string& path,
+        const std::function<std::string(GameObject& root)>& check = nullptr);
 
     // Registers an engine scene that loads this file; a failure is logged
     // as an error. The loader must outlive the registration.

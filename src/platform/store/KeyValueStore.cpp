@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <limits>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/log/Log.h"
 
@@ -443,6 +446,21 @@ void KeyValueStore::SetLong(std::string_view key, int64_t value) {
 
 bool KeyValueStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            out.push_back({key, "int", std::to_string(*i)});
+        else if (const auto* f = std::get_if<float>(&value))
+            out.push_back({key, "float", fmt::format("{}", *f)});
+        else
+            out.push_back({key, "string", std::get<std::string>(value)});
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,6 +57,12 @@ public:
     void SetLong(std::string_view key, int64_t value);
 
     bool HasKey(std::string_view key) const;
+    // Every key with its kind ("int", "float" or "string") and its value as
+    // text, sorted by key (the development inspector lists them).
+    struct Entry {
+        std::string key, kind, value;
+    };
+    std::vector<Entry> Entries() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
