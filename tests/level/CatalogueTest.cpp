@@ -128,7 +128,8 @@ TEST_F(CatalogueTest, NoLevelProgressionKeepsLevelAndMoney) {
 }
 
 TEST_F(CatalogueTest, InterstitialAfterTheFirstLevelWithCooldown) {
-    interLoaded = true;
+    using platform::sdk::AdMediation;
+    AttachAds();
     MakeCatalogue(Templates(5));
     Player::Instance().LevelScore = 12;
     struct Step {
@@ -144,15 +145,20 @@ TEST_F(CatalogueTest, InterstitialAfterTheFirstLevelWithCooldown) {
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("index " + std::to_string(i));
         Seconds(steps[i].waitBefore);
-        const int shown = interstitials;
         const int asked = platform::sdk::RateDialog::requestCount();
         wins.clear();
         gm->OnLevelCompleted();
         EXPECT_TRUE(gm->IsWon());
-        EXPECT_EQ(interstitials - shown, steps[i].interstitial ? 1 : 0);
-        EXPECT_EQ(wins.empty(), steps[i].interstitial) << "win screen directly otherwise";
-        if (!steps[i].interstitial) {
-            EXPECT_EQ(wins, (Wins{{static_cast<int>(i), 12, true, false}}));
+        EXPECT_EQ(AdMediation::IsAdShowing(), steps[i].interstitial);
+        // The win screen comes at once, under the advertisement when there is one.
+        EXPECT_EQ(wins, (Wins{{static_cast<int>(i), 12, true, false}}));
+        if (steps[i].interstitial) {
+            EXPECT_FLOAT_EQ(platform::Time::timeScale(), AdvModule::kAdTimeScale);
+            Frames(1);
+            AdMediation::CloseAd();
+            Frames(3);  // hidden, then the next one loaded
+            EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
+            EXPECT_TRUE(AdvModule::Instance->isInterLoaded());
         }
         EXPECT_EQ(platform::sdk::RateDialog::requestCount() - asked, steps[i].rateAsked ? 1 : 0);
         if (steps[i].interstitial) {
