@@ -19,6 +19,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
+#include "services/FunnelReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -29,6 +30,9 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/GraphicsSession.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/sdk/SdkEvents.h"
+#include "platform/sdk/SdkFiles.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
@@ -172,6 +176,30 @@ int Run(Options o) {
         Log::Error("Cannot write the log file " + dataDir + "/breakin.log; logging to stderr only");
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir + "/store.sqlite");
     KeyValueStore::SetCurrent(store.get());
+    // The outside services keep their files next to the store. Runs that
+    // play by themselves get short advertisements unless told otherwise.
+    sdk::SdkFiles::SetDataFolder(dataDir);
+    if (deterministic) {
+        sdk::AdMediation::Config ads;
+        ads.loadSeconds = 0.5;
+        ads.interstitialSeconds = 1;
+        ads.rewardedSeconds = 1;
+        sdk::AdMediation::SetConfig(ads);
+    }
+    sdk::AdMediation::LoadSettings();
+    if (std::string error; !o.ads.empty() && !sdk::AdMediation::ApplyFlag(o.ads, error)) {
+        std::fprintf(stderr, "breakin: %s\n", error.c_str());
+        return 2;
+    }
+    if (!o.report.empty()) {
+        std::string error;
+        if (!Common::Analytics::FunnelReport::Write(dataDir, o.report, error)) {
+            std::fprintf(stderr, "breakin: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("funnel report written to %s\n", o.report.c_str());
+        return 0;
+    }
     // Set-up, not play: the catalogue starts at the first level asked for.
     if (o.firstLevel > 0) store->SetInt("level_index", o.firstLevel - 1);
 
@@ -230,6 +258,7 @@ int Run(Options o) {
             [src = sdlInput.get()](const SDL_Event& e) { src->HandleEvent(e); });
     }
     Input::Attach(engine);
+    sdk::SdkEvents::Attach(engine);
     InputRecorder recorder;
     if (recording) Input::SetRecorder(&recorder);
     ui::UI::Attach(engine);
@@ -272,6 +301,7 @@ int Run(Options o) {
         engine.AddHook(Phase::EndOfFrame, [&watcher] { watcher->Observe(); });
         if (o.autoplay) {
             bot = std::make_unique<AutoplayBot>(scripted, watcher.get());
+            bot->SetTakeRewarded(o.takeRewarded);
             engine.AddHook(Phase::EndOfFrame, [&bot] { bot->Think(); });
         }
         std::printf("%s\n", FormatRowHeader().c_str());

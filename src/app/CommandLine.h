@@ -21,6 +21,9 @@ struct Options {
     int firstLevel = 0, lastLevel = 0;
     std::string record;  // write the run's input here
     std::string replay;  // play a recorded run back
+    std::string ads;     // fill, nofill, fail-load or fail-display; empty: the data folder's
+    bool takeRewarded = false;  // the bot takes rewarded offers on the end screen
+    std::string report;         // write the analytics funnel report (PNG) and exit
 };
 
 struct ParseResult {
