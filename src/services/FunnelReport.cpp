@@ -56,16 +56,17 @@ public:
             const int y1 = static_cast<int>(std::ceil(y - g.y0 * k));
             for (int py = y0; py < y1; ++py)
                 for (int px = x0; px < x1; ++px) {
-                    const float u = (px + 0.5f - pen) / k;       // bake pixels from the pen
-                    const float v = (y - (py + 0.5f)) / k;       // up from the baseline
+                    const float u = (px + 0.5f - pen) / k;  // bake pixels from the pen
+                    const float v = (y - (py + 0.5f)) / k;  // up from the baseline
                     if (u < g.x0 || u > g.x1 || v < g.y0 || v > g.y1) continue;
                     const float fu = g.u0 + (u - g.x0) / (g.x1 - g.x0) * (g.u1 - g.u0);
                     const float fv = g.v0 + (v - g.y0) / (g.y1 - g.y0) * (g.v1 - g.v0);
-                    const int ax = std::clamp(static_cast<int>(fu * atlas.width), 0, atlas.width - 1);
+                    const int ax =
+                        std::clamp(static_cast<int>(fu * atlas.width), 0, atlas.width - 1);
                     const int ay =
                         std::clamp(static_cast<int>(fv * atlas.height), 0, atlas.height - 1);
-                    const float a = atlas.rgba[(static_cast<size_t>(ay) * atlas.width + ax) * 4 + 3] /
-                                    255.f;
+                    const float a =
+                        atlas.rgba[(static_cast<size_t>(ay) * atlas.width + ax) * 4 + 3] / 255.f;
                     if (a > 0) Blend(px, py, c, a);
                 }
             pen += g.advance * k;

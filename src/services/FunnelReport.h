@@ -17,7 +17,7 @@ public:
         bool operator==(const LevelCounts&) const = default;
     };
     struct Summary {
-        std::map<int, LevelCounts> levels;  // by level number
+        std::map<int, LevelCounts> levels;    // by level number
         std::map<std::string, int> boosters;  // "c4", "laser", "timer"
         int wheelSpins = 0, wheelRewards = 0;
         int interstitials = 0, rewarded = 0;

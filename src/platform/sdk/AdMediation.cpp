@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -211,7 +212,8 @@ void FinishLoad(const std::string& id, Unit& u) {
     if (u.failedSoFar < s.config.failLoads) {
         ++u.failedSoFar;
         code = AdMediation::kLoadErrorCode;
-    } else if (!s.config.fill) {
+    } else if (!s.config.fill || std::find(s.config.noFillUnits.begin(), s.config.noFillUnits.end(),
+                                           id) != s.config.noFillUnits.end()) {
         code = AdMediation::kNoFillCode;
     }
     if (code) {
@@ -358,6 +360,18 @@ void AdMediation::LoadSettings() {
         number("interstitialSeconds", c.interstitialSeconds, 0) &&
         number("rewardedSeconds", c.rewardedSeconds, 0)) {
         c.failLoads = static_cast<int>(failLoads);
+        if (a.contains("noFillUnits")) {
+            const nlohmann::json& u = a["noFillUnits"];
+            c.noFillUnits.clear();
+            for (size_t i = 0; u.is_array() && i < u.size(); ++i)
+                if (u[i].is_string()) c.noFillUnits.push_back(u[i].get<std::string>());
+            if (!u.is_array() || c.noFillUnits.size() != u.size()) {
+                Log::Error(
+                    "AdMediation: settings ignored: sdk.json: /ads/noFillUnits: expected a "
+                    "list of ad unit ids");
+                return;
+            }
+        }
         S().config = c;
     }
 }

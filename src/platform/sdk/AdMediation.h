@@ -14,6 +14,7 @@
 // thread, at the start of a frame, never inside the call that caused it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -28,6 +29,8 @@ public:
         bool failDisplay = false;
         double interstitialSeconds = 5;
         double rewardedSeconds = 5;
+        // Units that never fill, whatever `fill` says (one unit's outage).
+        std::vector<std::string> noFillUnits = {};
     };
     static constexpr int kNoFillCode = 204;
     static constexpr int kLoadErrorCode = 2;
