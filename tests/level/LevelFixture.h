@@ -35,12 +35,12 @@
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/RateDialog.h"
 #include "platform/sdk/SdkEvents.h"
-#include "services/AdvModule.h"
-#include "services/AnalyticsController.h"
-#include "services/PauseStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/AdvModule.h"
+#include "services/AnalyticsController.h"
+#include "services/PauseStack.h"
 
 namespace level_test {
 
