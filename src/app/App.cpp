@@ -19,7 +19,6 @@
 #include "foundation/AppPaths.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
-#include "services/FunnelReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -31,13 +30,18 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/GraphicsSession.h"
 #include "platform/sdk/AdMediation.h"
+#include "platform/sdk/GameStats.h"
 #include "platform/sdk/SdkEvents.h"
 #include "platform/sdk/SdkFiles.h"
+#include "platform/sdk/Social.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/SafeAreaSettings.h"
 #include "platform/ui/UI.h"
+#include "services/AnalyticsController.h"
+#include "services/FunnelReport.h"
+#include "services/PauseStack.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -179,6 +183,11 @@ int Run(Options o) {
     // The outside services keep their files next to the store. Runs that
     // play by themselves get short advertisements unless told otherwise.
     sdk::SdkFiles::SetDataFolder(dataDir);
+    sdk::AdMediation::Reset();
+    sdk::GameStats::Reset();
+    sdk::Social::Reset();
+    Common::Analytics::AnalyticsController::Shutdown();
+    Common::PauseStack::Reset();
     if (deterministic) {
         sdk::AdMediation::Config ads;
         ads.loadSeconds = 0.5;

@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/ui/RectTransform.h"
-#include "services/AdvModule.h"
 #include "tools/ButtonUpgrade.h"
 
 namespace app {
@@ -27,8 +26,8 @@ bool AutoplayAds::Think() {
 
 bool AutoplayAds::TakeOffer() {
     if (!takeRewarded_ || offerTaken_) return false;
-    AdvModule* ads = AdvModule::Instance.Get();
-    if (!ads || !ads->IsRewardedReady()) return false;
+    // Pressed whether or not an advertisement is ready, as a player would:
+    // without one the button shows its notice and the bot goes on.
     // An upgrade button on the end screen that offers its level for an ad.
     for (auto* b : platform::Engine::Get().FindObjectsOfType<Gameplay::GUI::ButtonUpgrade>()) {
         if (!b->adsEnabled || b->isMaxLevel || !b->gameObject().activeInHierarchy()) continue;

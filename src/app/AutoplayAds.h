@@ -2,8 +2,8 @@
 // What the autoplay bot does about advertisements, through the input path
 // like every other press: it waits out an advertisement screen and taps its
 // close button (a rewarded one only once its reward is in), and, when asked,
-// takes the rewarded offer of an upgrade button on the end screen once per
-// end screen.
+// presses the advertisement offer of an upgrade button on the end screen,
+// once per end screen.
 #include <memory>
 
 #include "platform/input/ScriptedInputSource.h"

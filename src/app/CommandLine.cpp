@@ -131,7 +131,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.ads)) return r;
             if (o.ads != "fill" && o.ads != "nofill" && o.ads != "fail-load" &&
                 o.ads != "fail-display") {
-                r.error = "--ads needs fill, nofill, fail-load or fail-display, not '" + o.ads + "'";
+                r.error =
+                    "--ads needs fill, nofill, fail-load or fail-display, not '" + o.ads + "'";
                 return r;
             }
         } else if (a == "--take-rewarded") {
