@@ -25,6 +25,7 @@ bool AutoplayAds::Think() {
 }
 
 bool AutoplayAds::TakeOffer() {
+    if (offerTaken_ && input_->frame() < waitUntil_) return true;
     if (!takeRewarded_ || offerTaken_) return false;
     // Pressed whether or not an advertisement is ready, as a player would:
     // without one the button shows its notice and the bot goes on.
@@ -36,7 +37,7 @@ bool AutoplayAds::TakeOffer() {
         input_->Tap(input_->frame(), rect->ScreenRect().center());
         offerTaken_ = true;
         ++offersTaken_;
-        busyUntil_ = input_->frame() + 10;
+        waitUntil_ = input_->frame() + 40;  // a moment to read a "no video" notice
         return true;
     }
     return false;

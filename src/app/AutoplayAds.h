@@ -33,6 +33,7 @@ private:
     bool takeRewarded_ = false;
     bool offerTaken_ = false;
     int busyUntil_ = 0;
+    int waitUntil_ = 0;  // after pressing an offer
     int adsClosed_ = 0;
     int offersTaken_ = 0;
 };

@@ -160,7 +160,7 @@ void OpenScreen(const std::string& unit, bool rewarded) {
     sc.root = root;
     Transform* r = &root->transform();
     // The backdrop takes every press, so nothing under the ad reacts.
-    AddImage(UiObject("Backdrop", r, {0, 0}, {1, 1}, {0, 0}), Color(0.03f, 0.04f, 0.07f, 0.96f));
+    AddImage(UiObject("Backdrop", r, {0, 0}, {1, 1}, {0, 0}), Color(0.03f, 0.04f, 0.07f, 1));
     AddText(UiObject("Title", r, {0.5f, 1}, {0.5f, 1}, {400, 50}, {0, -70}), "ADVERTISEMENT", 30,
             Color(0.75f, 0.78f, 0.85f, 1));
     GameObject* poster = UiObject("Poster", r, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 460}, {0, 20});
