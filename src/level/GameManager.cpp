@@ -116,7 +116,9 @@ void GameManager::LoadLevel(bool isNext) {
 void GameManager::OnLevelCompleted() {
     Player& player = Player::Instance();
     platform::Log::Info(fmt::format("Level {} completed", player.CurrentLevel()));
-    Common::Analytics::ProxyAnalytics::EventCompleteLevel(player.CurrentLevel());
+    // The level played, as its start carried: the player's level counter also
+    // rises when a won level is played again, and would part from it.
+    Common::Analytics::ProxyAnalytics::EventCompleteLevel(CurrentLevelIndex() + 1);
     Settings* settings = Settings::Instance.Get();
     if (!(settings && settings->NoLevelProgression))
         player.SetCurrentLevel(player.CurrentLevel() + 1);
@@ -156,7 +158,7 @@ bool GameManager::IsInterstitialCooldownRunning() const {
 void GameManager::OnPlayerDeath() {
     SetModeLose();
     platform::Sequences::Start(this, LevelFailed());
-    Common::Analytics::ProxyAnalytics::LevelLose(Player::Instance().CurrentLevel());
+    Common::Analytics::ProxyAnalytics::LevelLose(CurrentLevelIndex() + 1);
 }
 
 platform::Sequence GameManager::LevelFailed() {

@@ -85,6 +85,34 @@ TEST_F(CatalogueTest, FreshInstallBuildsTheFirstLevelAndPlays) {
     EXPECT_EQ(lm->transform().childCount(), 1u) << "the old level is gone at the end of the frame";
 }
 
+TEST_F(CatalogueTest, LevelEventsCarryTheLevelPlayedAfterARetryAndASkip) {
+    Gameplay::Settings::Instance->LevelLoseNextButton = 3;
+    MakeCatalogue(Templates(4));
+    gm->OnLevelCompleted();  // level 1 won
+    gm->LoadLevel(false);    // and played again: the level counter says 2 now
+    gm->OnLevelCompleted();
+    gm->LoadLevel(true);  // level 2, caught three times, then skipped
+    for (int i = 0; i < 3; ++i) {
+        gm->OnPlayerDeath();
+        Frames(2);
+        gm->LoadLevel(i == 2);
+    }
+    gm->OnLevelCompleted();  // level 3
+    using E = std::pair<std::string, int>;
+    EXPECT_EQ(levelEvents, (std::vector<E>{{"level_complete", 1},
+                                           {"level_restart", 1},
+                                           {"level_complete", 1},
+                                           {"level_start", 2},
+                                           {"level_close", 2},
+                                           {"level_restart", 2},
+                                           {"level_close", 2},
+                                           {"level_restart", 2},
+                                           {"level_close", 2},
+                                           {"level_start", 3},
+                                           {"level_complete", 3}}));
+    EXPECT_EQ(Player::Instance().CurrentLevel(), 4) << "the counter the events no longer follow";
+}
+
 TEST_F(CatalogueTest, NextAndRetryBankTheRun) {
     struct Case {
         bool next;

@@ -136,6 +136,8 @@ protected:
         explicit EventRecorder(LevelFlowTest* t) : t_(t) {}
         void Send(const std::string& name, const Common::Analytics::AnalyticsData& d,
                   int) override {
+            if (d.is_object() && d.contains("level"))
+                t_->levelEvents.emplace_back(name, d["level"].get<int>());
             if (name == "level_start") t_->levelStarts.push_back(d["level"].get<int>());
             if (name == "layer_complete")
                 t_->layersDone.emplace_back(d["level"].get<int>(), d["layer"].get<int>());
@@ -302,6 +304,7 @@ protected:
     std::vector<WinCall> wins;
     int bonusDialogs = 0;
     std::vector<int> levelStarts;
+    std::vector<std::pair<std::string, int>> levelEvents;  // every event with a level
     std::vector<std::pair<int, int>> layersDone;
     int goldBars = 0;
     std::vector<std::string> items;
