@@ -195,6 +195,8 @@ int Run(Options o) {
         ads.rewardedSeconds = 1;
         sdk::AdMediation::SetConfig(ads);
     }
+    sdk::Social::SetFailInit(false);
+    sdk::Social::LoadSettings();
     sdk::AdMediation::LoadSettings();
     if (std::string error; !o.ads.empty() && !sdk::AdMediation::ApplyFlag(o.ads, error)) {
         std::fprintf(stderr, "breakin: %s\n", error.c_str());

@@ -263,3 +263,41 @@ TEST_F(AdvModuleTest, AFocusLossDuringAnAdRestoresWhatWasThereBefore) {
 
 }  // namespace
 }  // namespace services_test
+
+namespace services_test {
+namespace {
+
+TEST_F(ServicesTest, SdkSettingsFileTakesGoodValuesAndLeavesTheRestOnADamagedOne) {
+    struct Case {
+        const char* file;
+        double loadSeconds;  // after reading
+        bool error;
+    };
+    const Case cases[] = {
+        {R"({"ads": {"loadSeconds": 3, "fill": false}})", 3, false},
+        {R"({"ads": {"loadSeconds": -1}})", 0, true},
+        {R"({"ads": {"fill": "yes"}})", 0, true},
+        {R"({"ads": {"noFillUnits": "all"}})", 0, true},
+        {R"({"ads": 5})", 0, true},
+        {"{ damaged", 0, true},
+        {R"({"other": 1})", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AdMediation::SetConfig({.loadSeconds = 0});
+        WriteFile("sdk.json", c.file);
+        const int errors = log.Count("settings ignored");
+        AdMediation::LoadSettings();
+        EXPECT_DOUBLE_EQ(AdMediation::config().loadSeconds, c.loadSeconds);
+        EXPECT_EQ(log.Count("settings ignored") - errors, c.error ? 1 : 0);
+    }
+
+    WriteFile("sdk.json", R"({"social": {"failInit": true}})");
+    platform::sdk::Social::LoadSettings();
+    platform::sdk::Social::Init(nullptr, nullptr);
+    Frames(1);
+    EXPECT_FALSE(platform::sdk::Social::IsInitialized());
+}
+
+}  // namespace
+}  // namespace services_test

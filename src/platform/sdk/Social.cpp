@@ -61,6 +61,23 @@ void Social::CoverGame(bool covered) {
     });
 }
 
+void Social::LoadSettings() {
+    nlohmann::json doc;
+    std::string error;
+    if (!SdkFiles::ReadObject("sdk.json", doc, error)) {
+        if (!error.empty()) Log::Error("Social: settings ignored: " + error);
+        return;
+    }
+    auto it = doc.find("social");
+    if (it == doc.end()) return;
+    if (!it->is_object() || (it->contains("failInit") && !(*it)["failInit"].is_boolean())) {
+        Log::Error(
+            "Social: settings ignored: sdk.json: /social: expected {\"failInit\": true|false}");
+        return;
+    }
+    S().failInit = it->value("failInit", false);
+}
+
 void Social::SetFailInit(bool fail) {
     S().failInit = fail;
 }

@@ -33,6 +33,9 @@ public:
     static void CoverGame(bool covered);
 
     static void SetFailInit(bool fail);
+    // The "social" object of sdk.json ({"failInit": bool}); an absent file
+    // changes nothing, a damaged one logs one line and changes nothing.
+    static void LoadSettings();
     // Back to not initialised (a test, a new run); keeps nothing.
     static void Reset();
 };
