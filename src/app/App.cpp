@@ -173,6 +173,16 @@ int Run(Options o) {
 
     // Folders, log and store first, so every later line reaches the log file.
     std::string dataDir = EnsureFolder(o.dataDir.empty() ? AppPaths::DefaultDataDir() : o.dataDir);
+    // The report only reads the folder's event file.
+    if (!o.report.empty()) {
+        std::string error;
+        if (!Common::Analytics::FunnelReport::Write(dataDir, o.report, error)) {
+            std::fprintf(stderr, "breakin: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("funnel report written to %s\n", o.report.c_str());
+        return 0;
+    }
     AppPaths::SetDataDir(dataDir);
     AppPaths::SetCacheDir(AppPaths::DefaultCacheDir());
     AppPaths::SetVersion(kVersion);
@@ -200,16 +210,8 @@ int Run(Options o) {
     sdk::AdMediation::LoadSettings();
     if (std::string error; !o.ads.empty() && !sdk::AdMediation::ApplyFlag(o.ads, error)) {
         std::fprintf(stderr, "breakin: %s\n", error.c_str());
+        KeyValueStore::SetCurrent(nullptr);
         return 2;
-    }
-    if (!o.report.empty()) {
-        std::string error;
-        if (!Common::Analytics::FunnelReport::Write(dataDir, o.report, error)) {
-            std::fprintf(stderr, "breakin: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("funnel report written to %s\n", o.report.c_str());
-        return 0;
     }
     // Set-up, not play: the catalogue starts at the first level asked for.
     if (o.firstLevel > 0) store->SetInt("level_index", o.firstLevel - 1);
