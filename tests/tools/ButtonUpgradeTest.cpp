@@ -187,8 +187,8 @@ TEST_F(ButtonUpgradeTest, AdvertisementModeUpgradesOnlyTheAskingToolOrShowsTheNo
     MakeShop(0);
     ButtonUpgrade* grinder = MakeButton(Tools::Grinder);
     ButtonUpgrade* laser = MakeButton(Tools::Laser);
-    GameObject* noticeObj = Element("Notice", canvas);
-    engine().Attach(noticeObj, &canvas->transform());
+    GameObject* noticeObj = engine().CreateObject("Notice", &canvas->transform());
+    platform::ui::RequireRect(*noticeObj);
     auto* notice = noticeObj->AddComponent<ADError>();
     notice->BGImage = noticeObj->AddComponent<platform::ui::Image>();
     grinder->ButtonPressed();  // a purchase: the next press asks for an advertisement
