@@ -180,7 +180,9 @@ bool AdvModule::IsRewardedReady() const {
 
 void AdvModule::ShowRewardedAd(const std::string& type) {
     rewardedType = type;
-    if (!IsRewardedReady()) return;
+    // One advertisement at a time: a request while one is up would take
+    // over the benefit of the one on screen.
+    if (!IsRewardedReady() || showing_.active) return;
     showing_ = {true, false, type, rewardedClassRef};
     if (type != "Tool") showing_.requester.Reset();
     Common::PauseStack::Hold(Common::PauseStack::kAd, kAdTimeScale);
@@ -190,14 +192,17 @@ void AdvModule::ShowRewardedAd(const std::string& type) {
 void AdvModule::ShowRewardedAd(const std::string& type, platform::Component* upgradeRef) {
     rewardedClassRef = upgradeRef;
     rewardedType = type;
-    if (!IsRewardedReady()) return;
+    // One advertisement at a time: a request while one is up would take
+    // over the benefit of the one on screen.
+    if (!IsRewardedReady() || showing_.active) return;
     showing_ = {true, false, type, rewardedClassRef};
     Common::PauseStack::Hold(Common::PauseStack::kAd, kAdTimeScale);
     AdMediation::ShowRewardedAd(RewardedAdUnitId);
 }
 
 void AdvModule::OnRewardReceived() {
-    platform::Log::Info("Rewarded ad received reward: " + rewardedType);
+    platform::Log::Info("Rewarded ad received reward: " +
+                        (showing_.active ? showing_.placement : rewardedType));
     if (!showing_.active || showing_.paid) {
         platform::Log::Warning("Rewarded ad reward ignored: this advertisement has paid already");
         return;

@@ -173,8 +173,10 @@ TEST_F(AdvModuleTest, ARewardedAdPaysItsPlacementOnceAndOnlyWhenWatched) {
     Frames(2);
     ASSERT_TRUE(ads->IsRewardedReady());
     ads->ShowRewardedAd("X3");
+    ads->ShowRewardedAd("Wheel");  // asked while the X3 ad is up: not this ad's benefit
     Seconds(AdMediation::SecondsLeft() + 0.1);
     EXPECT_EQ(x3Paid, 1);
+    EXPECT_EQ(spins, 0);
     EXPECT_EQ(cooldowns, 1);
     EXPECT_TRUE(log.Contains("Rewarded ad received reward: X3"));
     EXPECT_TRUE(log.Contains("Send event:ads_rewarded_watched dictionary is null"));
