@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test autoplay build deps bench asan tsan format clean
+.PHONY: run test autoplay build deps bench asan tsan format clean report
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,11 @@ test: build
 # The bot plays the first 30 levels headless; fails unless it wins them all.
 autoplay: build
 	@build/default/breakin --headless --autoplay --levels 1-30 --seed 1
+
+# The analytics funnel of a data folder: make report DATA=~/.local/share/breakin
+DATA ?= $(HOME)/.local/share/breakin
+report: build
+	@build/default/breakin --data-dir "$(DATA)" --report "$(DATA)/funnel.png"
 
 asan: deps
 	@cmake --preset asan >/dev/null

@@ -30,11 +30,19 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/GraphicsSession.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/sdk/GameStats.h"
+#include "platform/sdk/SdkEvents.h"
+#include "platform/sdk/SdkFiles.h"
+#include "platform/sdk/Social.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/SafeAreaSettings.h"
 #include "platform/ui/UI.h"
+#include "services/AnalyticsController.h"
+#include "services/FunnelReport.h"
+#include "services/PauseStack.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -166,6 +174,16 @@ int Run(Options o) {
 
     // Folders, log and store first, so every later line reaches the log file.
     std::string dataDir = EnsureFolder(o.dataDir.empty() ? AppPaths::DefaultDataDir() : o.dataDir);
+    // The report only reads the folder's event file.
+    if (!o.report.empty()) {
+        std::string error;
+        if (!Common::Analytics::FunnelReport::Write(dataDir, o.report, error)) {
+            std::fprintf(stderr, "breakin: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("funnel report written to %s\n", o.report.c_str());
+        return 0;
+    }
     AppPaths::SetDataDir(dataDir);
     AppPaths::SetCacheDir(AppPaths::DefaultCacheDir());
     AppPaths::SetVersion(kVersion);
@@ -173,6 +191,29 @@ int Run(Options o) {
         Log::Error("Cannot write the log file " + dataDir + "/breakin.log; logging to stderr only");
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir + "/store.sqlite");
     KeyValueStore::SetCurrent(store.get());
+    // The outside services keep their files next to the store. Runs that
+    // play by themselves get short advertisements unless told otherwise.
+    sdk::SdkFiles::SetDataFolder(dataDir);
+    sdk::AdMediation::Reset();
+    sdk::GameStats::Reset();
+    sdk::Social::Reset();
+    Common::Analytics::AnalyticsController::Shutdown();
+    Common::PauseStack::Reset();
+    if (deterministic) {
+        sdk::AdMediation::Config ads;
+        ads.loadSeconds = 0.5;
+        ads.interstitialSeconds = 1;
+        ads.rewardedSeconds = 1;
+        sdk::AdMediation::SetConfig(ads);
+    }
+    sdk::Social::SetFailInit(false);
+    sdk::Social::LoadSettings();
+    sdk::AdMediation::LoadSettings();
+    if (std::string error; !o.ads.empty() && !sdk::AdMediation::ApplyFlag(o.ads, error)) {
+        std::fprintf(stderr, "breakin: %s\n", error.c_str());
+        KeyValueStore::SetCurrent(nullptr);
+        return 2;
+    }
     // Set-up, not play: the catalogue starts at the first level asked for.
     if (o.firstLevel > 0) store->SetInt("level_index", o.firstLevel - 1);
 
@@ -229,6 +270,7 @@ int Run(Options o) {
         Input::SetSource(sdlInput);
     }
     Input::Attach(engine);
+    sdk::SdkEvents::Attach(engine);
     InputRecorder recorder;
     if (recording) Input::SetRecorder(&recorder);
     ui::UI::Attach(engine);
@@ -271,6 +313,7 @@ int Run(Options o) {
         engine.AddHook(Phase::EndOfFrame, [&watcher] { watcher->Observe(); });
         if (o.autoplay) {
             bot = std::make_unique<AutoplayBot>(scripted, watcher.get());
+            bot->SetTakeRewarded(o.takeRewarded);
             engine.AddHook(Phase::EndOfFrame, [&bot] { bot->Think(); });
         }
         std::printf("%s\n", FormatRowHeader().c_str());

@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 
+#include "app/AutoplayAds.h"
 #include "app/Overlay.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
@@ -266,6 +267,7 @@ void CollectActivators(BaseActivator* a, std::vector<BaseActivator*>& out, GameO
 struct AutoplayBot::State {
     std::shared_ptr<platform::ScriptedInputSource> input;
     RunWatcher* watcher = nullptr;
+    std::unique_ptr<AutoplayAds> ads;
 
     // The finger.
     bool down = false;
@@ -477,9 +479,13 @@ bool AutoplayBot::State::PressEnd() {
     }
     Release();
     const double now = GameSeconds();
-    if (endSeenAt < 0) endSeenAt = now;
+    if (endSeenAt < 0) {
+        endSeenAt = now;
+        ads->NewEndScreen();
+    }
     // A moment on the end screen, as a player reads it.
     if (now - endSeenAt < 0.5 || Busy()) return true;
+    if (ads->TakeOffer()) return true;
     platform::ui::Button* button = o->continueButton.Get();
     auto* rect =
         button ? button->gameObject().GetComponent<platform::ui::RectTransform>() : nullptr;
@@ -521,6 +527,10 @@ void AutoplayBot::State::Think() {
     Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();
     LevelManager* lm = LevelManager::instance.Get();
     Level* lv = lm ? lm->GetCurLevel() : nullptr;
+    if (ads->Think()) {
+        Release();
+        return;
+    }
     if (PressEnd()) return;
     if (!gm || !gm->IsPlaying() || !lv || lv->IsDone()) {
         Release();
@@ -869,6 +879,11 @@ AutoplayBot::AutoplayBot(std::shared_ptr<platform::ScriptedInputSource> input, R
     : s_(std::make_unique<State>()) {
     s_->input = std::move(input);
     s_->watcher = watcher;
+    s_->ads = std::make_unique<AutoplayAds>(s_->input);
+}
+
+void AutoplayBot::SetTakeRewarded(bool take) {
+    s_->ads->SetTakeRewarded(take);
 }
 
 AutoplayBot::~AutoplayBot() = default;

@@ -95,6 +95,8 @@ public:
     // Once a frame, at its end: looks at the scene and queues the input of
     // the next frame.
     void Think();
+    // Take the rewarded offers of the end screen (off by default).
+    void SetTakeRewarded(bool take);
 
     // The points (world x, y) the bot means to drag through next and the
     // index of the one it heads for; empty when it follows no path. For the

@@ -43,8 +43,9 @@ bool ParseLevels(const std::string& s, int& first, int& last) {
 std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile]\n"
-           "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--dev]\n"
-           "               [--help]\n"
+           "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE]\n"
+           "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
+           "               [--report FILE] [--dev] [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --seed N           seed the shared random generator\n"
@@ -58,6 +59,11 @@ std::string Usage() {
            "  --record FILE      write the run's input to FILE for --replay\n"
            "  --replay FILE      play a recorded run back and print its rows\n"
            "  --dev              development mode: shortcuts, and the inspector in a window\n"
+           "  --ads MODE         advertisements: fill, nofill, fail-load (three failed loads\n"
+           "                     a unit, then fill) or fail-display; default: sdk.json in the\n"
+           "                     data folder, else fill\n"
+           "  --take-rewarded    the bot takes the rewarded offers of the end screen\n"
+           "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
            "  --help             show this text\n";
 }
 
@@ -122,6 +128,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(file)) return r;
             if (file.empty()) {
                 r.error = a + " needs a file";
+                return r;
+            }
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return r;
+            if (o.ads != "fill" && o.ads != "nofill" && o.ads != "fail-load" &&
+                o.ads != "fail-display") {
+                r.error =
+                    "--ads needs fill, nofill, fail-load or fail-display, not '" + o.ads + "'";
+                return r;
+            }
+        } else if (a == "--take-rewarded") {
+            o.takeRewarded = true;
+        } else if (a == "--report") {
+            if (!value(o.report)) return r;
+            if (o.report.empty()) {
+                r.error = "--report needs a file";
                 return r;
             }
         } else {

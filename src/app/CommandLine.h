@@ -19,9 +19,12 @@ struct Options {
     bool autoplay = false;  // the bot plays
     // Levels to play, 1-based and inclusive; 0 when not given.
     int firstLevel = 0, lastLevel = 0;
-    std::string record;  // write the run's input here
-    std::string replay;  // play a recorded run back
-    bool dev = false;  // --dev: development mode (shortcuts, inspector)
+    std::string record;         // write the run's input here
+    std::string replay;         // play a recorded run back
+    std::string ads;            // fill, nofill, fail-load or fail-display; empty: the data folder's
+    bool takeRewarded = false;  // the bot takes rewarded offers on the end screen
+    std::string report;         // write the analytics funnel report (PNG) and exit
+    bool dev = false;           // --dev: development mode (shortcuts, inspector)
 };
 
 struct ParseResult {

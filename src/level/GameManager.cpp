@@ -6,10 +6,13 @@
 #include "foundation/ReloadScene.h"
 #include "foundation/Settings.h"
 #include "foundation/Store.h"
+#include "level/Level.h"
 #include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/RateDialog.h"
+#include "services/AdvModule.h"
+#include "services/ProxyAnalytics.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::GameManager)
 
@@ -57,6 +60,17 @@ void GameManager::Awake() {
         GameManager* gm = Instance.Get();
         return gm ? ModeName(gm->mode()) : "no game manager";
     };
+    // What the advertisements do in the level flow.
+    auto& ads = AdvModule::hooks();
+    ads.startInterstitialCD = [] {
+        if (GameManager* gm = Instance.Get()) gm->StartInterstitialCD();
+    };
+    ads.showWin = [] { ShowWin(CurrentLevelIndex(), Player::Instance().LevelScore, true, false); };
+    // The bribe: the police countdown stops and hides, the lasers go off.
+    AdvModule::SetBenefit("Bribe", [](platform::Component*) {
+        Game::LevelManager* lm = Game::LevelManager::instance.Get();
+        if (Game::Level* level = lm ? lm->GetCurLevel() : nullptr) level->ResetPolicy();
+    });
 }
 
 void GameManager::OnDestroy() {
@@ -102,8 +116,9 @@ void GameManager::LoadLevel(bool isNext) {
 void GameManager::OnLevelCompleted() {
     Player& player = Player::Instance();
     platform::Log::Info(fmt::format("Level {} completed", player.CurrentLevel()));
-    auto& links = LevelFlowLinks::Get();
-    if (links.eventCompleteLevel) links.eventCompleteLevel(player.CurrentLevel());
+    // The level played, as its start carried: the player's level counter also
+    // rises when a won level is played again, and would part from it.
+    Common::Analytics::ProxyAnalytics::EventCompleteLevel(CurrentLevelIndex() + 1);
     Settings* settings = Settings::Instance.Get();
     if (!(settings && settings->NoLevelProgression))
         player.SetCurrentLevel(player.CurrentLevel() + 1);
@@ -113,15 +128,11 @@ void GameManager::OnLevelCompleted() {
 
 platform::Sequence GameManager::LevelCompleted() {
     const int index = CurrentLevelIndex();
-    auto& links = LevelFlowLinks::Get();
-    const bool loaded = links.isInterLoaded && links.isInterLoaded();
+    AdvModule* ads = AdvModule::Instance.Get();
+    const bool loaded = ads && ads->isInterLoaded();
     if (loaded && !IsInterstitialCooldownRunning() && index > 0) {
-        // The advertisement module shows the win screen once the ad closes;
-        // without it the screen comes at once.
-        if (links.showInterstitial)
-            links.showInterstitial();
-        else
-            ShowWin(index, Player::Instance().LevelScore, true, false);
+        // The advertisement module shows the win screen (under the ad).
+        ads->ShowInterstitial();
         StartInterstitialCD();
     } else {
         ShowWin(index, Player::Instance().LevelScore, true, false);
@@ -147,8 +158,7 @@ bool GameManager::IsInterstitialCooldownRunning() const {
 void GameManager::OnPlayerDeath() {
     SetModeLose();
     platform::Sequences::Start(this, LevelFailed());
-    auto& links = LevelFlowLinks::Get();
-    if (links.levelLose) links.levelLose(Player::Instance().CurrentLevel());
+    Common::Analytics::ProxyAnalytics::LevelLose(CurrentLevelIndex() + 1);
 }
 
 platform::Sequence GameManager::LevelFailed() {

@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
+#include "services/ProxyAnalytics.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Game::Level)
 
@@ -118,14 +119,13 @@ void Level::StartLevel() {
 }
 
 void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
-    auto& links = LevelFlowLinks::Get();
     bool firstStage = true;
     while (!layers.empty()) {
         LevelLayer& stage = layers.front();
         const bool ends = StageIsDone(stage) || (firstStage && isForceDone);
         firstStage = false;
         if (!ends) break;
-        if (links.eventCompleteLayer) links.eventCompleteLayer(LevelNumber(), stage.index);
+        Common::Analytics::ProxyAnalytics::EventCompleteLayer(LevelNumber(), stage.index);
         // Alarms off and the HUD's LevelProgress.LayerDone come with their
         // parts (docs/CONNECT-LATER.md).
         // A finished stage's guide lines would otherwise hang where its

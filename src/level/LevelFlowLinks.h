@@ -1,7 +1,8 @@
 #pragma once
 // Where the level flow reaches the parts above it that are built and plugged
-// in separately: the screens, advertisements, analytics and minigames, and
-// the tool holder. Each part sets its entries when it starts. An empty entry
+// in separately: the screens, minigames, the lair and collection, and the
+// tool holder (advertisements and analytics sit below and are called
+// directly). Each part sets its entries when it starts. An empty entry
 // means that part is absent: a call is skipped and a question is answered
 // as on a fresh install, so a level still runs from start to end.
 #include <functional>
@@ -13,10 +14,6 @@
 namespace Gameplay {
 
 struct LevelFlowLinks {
-    // ---- advertisements ----
-    std::function<bool()> isInterLoaded;     // AdvModule.isInterLoaded (absent: false)
-    std::function<void()> showInterstitial;  // AdvModule.ShowInterstitial, then the win screen
-
     // ---- screens ----
     // UIManager.ShowWin(levelNum, money, isWin, isNext): the end screen.
     std::function<void(int levelNum, int money, bool isWin, bool isNext)> showWin;
@@ -24,13 +21,6 @@ struct LevelFlowLinks {
 
     // ---- minigames ----
     std::function<bool()> isMinigamesLeft;  // MinigamesManager.IsMinigamesLeft (absent: true)
-
-    // ---- analytics (ProxyAnalytics), each with the 1-based level number ----
-    std::function<void(int level)> eventLevelStart;
-    std::function<void(int level)> eventRestartLevel;
-    std::function<void(int level)> eventCompleteLevel;
-    std::function<void(int level)> levelLose;
-    std::function<void(int level, int layer)> eventCompleteLayer;
 
     // ---- lair and collection ----
     std::function<float()> lairFactor;  // Lair.GetFactor: money factor of loot (absent: 1)

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "services/ProxyAnalytics.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Game::LevelManager)
 
@@ -68,8 +69,7 @@ void LevelManager::NextLevel() {
         platform::Log::Info("Next level");
         BankRun();
         ++curLevelIndex;
-        auto& links = LevelFlowLinks::Get();
-        if (links.eventLevelStart) links.eventLevelStart(curLevelIndex + 1);
+        Common::Analytics::ProxyAnalytics::EventLevelStart(curLevelIndex + 1);
         auto& store = Common::Store::Get();
         store.SetInt(kLevelIndexKey, curLevelIndex);
         store.Flush();
@@ -78,8 +78,7 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::RestartLevel() {
-    auto& links = LevelFlowLinks::Get();
-    if (links.eventRestartLevel) links.eventRestartLevel(curLevelIndex + 1);
+    Common::Analytics::ProxyAnalytics::EventRestartLevel(curLevelIndex + 1);
     platform::Log::Info("Restart level");
     BankRun();
     UpdateLevels();

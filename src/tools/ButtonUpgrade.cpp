@@ -6,6 +6,8 @@
 #include "level/LevelManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "services/ADError.h"
+#include "services/AdvModule.h"
 #include "tools/ToolsManager.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::GUI::ButtonUpgrade)
@@ -40,6 +42,14 @@ int ButtonUpgrade::CurrentLevelNumber() {
 
 void ButtonUpgrade::Awake() {
     myPrice = CostOf(type);
+    // The advertisement of a "Tool" request pays the button that asked; one
+    // gone by then pays nothing.
+    AdvModule::SetBenefit(
+        "Tool",
+        [](platform::Component* requester) {
+            if (auto* button = dynamic_cast<ButtonUpgrade*>(requester)) button->ADsUpgrade();
+        },
+        true);
 }
 
 void ButtonUpgrade::OnEnable() {
@@ -108,9 +118,11 @@ void ButtonUpgrade::ButtonPressed() {
     if (isMaxLevel) return;
     if (adsPlayed && player.Money() < myPrice) return;
     if (adsEnabled) {
-        // AdvModule.ShowRewardedAd("Tool", this) when the rewarded unit is
-        // ready, else ADError.ShowADError(), once advertisements exist.
-        // Without them no advertisement is ever ready: nothing changes.
+        AdvModule* ads = AdvModule::Instance.Get();
+        if (ads && ads->IsRewardedReady())
+            ads->ShowRewardedAd("Tool", this);
+        else if (ADError* notice = ADError::Instance.Get())
+            notice->ShowADError();
         return;
     }
     if (!adsPlayed) adsEnabled = true;  // for the next press

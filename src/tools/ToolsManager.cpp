@@ -3,6 +3,8 @@
 #include <array>
 
 #include "foundation/Store.h"
+#include "level/LevelManager.h"
+#include "services/ProxyAnalytics.h"
 #include "tools/HammerTool.h"
 #include "tools/ToolControl.h"
 #include "tools/ToolSkin.h"
@@ -123,13 +125,14 @@ bool ToolsManager::IsMaxLevel(Tools tool) const {
     return info->Level + 1 >= static_cast<int32_t>(info->levels.size());
 }
 
-void ToolsManager::SetLevel(Tools tool, int32_t level, bool /*forAds*/) {
+void ToolsManager::SetLevel(Tools tool, int32_t level, bool forAds) {
     ToolInfo* info = Find(tool);
     if (!info) return;
     info->Level = level;
     Save();
-    // ProxyAnalytics.EventUpgradeTools(curLevelIndex + 1, level, tool,
-    // forAds) reports the upgrade once analytics exist.
+    const Gameplay::Game::LevelManager* lm = Gameplay::Game::LevelManager::instance.Get();
+    Common::Analytics::ProxyAnalytics::EventUpgradeTools(lm ? lm->curLevelIndex + 1 : 1, level,
+                                                         ToolSwitcher::KindName(tool), forAds);
     UpdateTool(tool);
 }
 

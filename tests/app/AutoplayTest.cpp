@@ -4,6 +4,7 @@
 // player's save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "app/Replay.h"
@@ -124,6 +127,93 @@ TEST_F(AutoplayRun, WinsTheFirstTwoLevelsAndLeavesNoDataBehind) {
     EXPECT_NE(r.out.find("total: 2 levels, 2 won"), std::string::npos) << r.out;
     // A fresh temporary store, removed afterwards; the player's is untouched.
     EXPECT_EQ(LeftOver(), 0u);
+}
+
+// One JSON line a record: what kind, and the event or progression it names.
+std::vector<std::string> Events(const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const auto e = nlohmann::json::parse(line);
+        std::string s = e.value("kind", "") + " " +
+                        (e.contains("status")
+                             ? e["status"].get<std::string>() + " " + e["p2"].get<std::string>()
+                             : e.value("event", ""));
+        if (e.contains("fields")) s += " " + e["fields"].dump();
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST_F(AutoplayRun, ThreeLevelsOnAFreshFolderWriteTheEventsInOrder) {
+    const fs::path data = root_ / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "remote_config.json") << R"({"interstitial": "600"})";
+    app::Options o = Autoplay(1, 3);
+    o.dataDir = data.string();
+    const Result r = Run(o);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    // No start for the first level of a launch; one interstitial, after the
+    // second level, as the 600 s cooldown then holds the next one back.
+    const std::vector<std::string> expected = {
+        R"(design layer_complete {"layer":0,"level":1})",
+        "progression complete Level_1",
+        "progression start Level_2",
+        R"(design layer_complete {"layer":0,"level":2})",
+        "progression complete Level_2",
+        "design ads_interstitial_watched",
+        "progression start Level_3",
+        R"(design layer_complete {"layer":0,"level":3})",
+        "progression complete Level_3",
+    };
+    EXPECT_EQ(Events(data / "analytics/stats.jsonl"), expected);
+    std::ifstream social(data / "analytics/social.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(social, line);)
+        names.push_back(nlohmann::json::parse(line)["event"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"layer_complete", "level_complete", "level_start",
+                                               "layer_complete", "level_complete",
+                                               "ads_interstitial_watched", "level_start",
+                                               "layer_complete", "level_complete"}));
+    // The log provider's four user properties come before its first event.
+    std::ifstream logFile(data / "breakin.log");
+    std::vector<std::string> chk;
+    bool cooldown = false;
+    for (std::string line; std::getline(logFile, line);) {
+        if (line.rfind("CHK: ", 0) == 0) chk.push_back(line.substr(0, 22));
+        cooldown = cooldown || line.find("new interstitialCooldown: 600") != std::string::npos;
+    }
+    ASSERT_GE(chk.size(), 5u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(chk[i].substr(0, 18), "CHK: property set ") << chk[i];
+    EXPECT_EQ(chk[4], "CHK: analytic event la");
+    EXPECT_TRUE(cooldown);
+}
+
+TEST_F(AutoplayRun, TheBotTakesTheUpgradeOfferForAnAdvertisementWhenAsked) {
+    struct Case {
+        const char* ads;
+        bool paid;
+    };
+    for (Case c : {Case{"fill", true}, Case{"nofill", false}}) {
+        SCOPED_TRACE(c.ads);
+        const fs::path data = root_ / c.ads;
+        fs::create_directories(data);
+        // The offer is on the first end screen, before the second level.
+        app::Options o = Autoplay(1, 2);
+        o.dataDir = data.string();
+        o.takeRewarded = true;
+        o.ads = c.ads;
+        const Result r = Run(o);
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        const std::vector<std::string> events = Events(data / "analytics/stats.jsonl");
+        const std::vector<std::string> paid = {
+            "design ads_rewarded_watched",
+            R"(design upgrade_tools {"for_ads":true,"level":1,"tools":"Grinder","tools_level":1})"};
+        const bool found =
+            std::search(events.begin(), events.end(), paid.begin(), paid.end()) != events.end();
+        EXPECT_EQ(found, c.paid);
+    }
 }
 
 TEST_F(AutoplayRun, ARecordedRunReplaysToTheSameRows) {

@@ -36,6 +36,10 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
         {{"--replay", "b", "--autoplay"}, "--replay takes the bot and the levels from its file"},
         {{"--replay", "b", "--levels", "2"}, "--replay takes the bot and the levels from its file"},
+        {{"--ads", "fail-display", "--take-rewarded", "--report", "f.png"}, ""},
+        {{"--ads", "always"}, "--ads needs fill, nofill, fail-load or fail-display, not 'always'"},
+        {{"--ads"}, "--ads needs a value"},
+        {{"--report", ""}, "--report needs a file"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

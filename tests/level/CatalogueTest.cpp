@@ -85,6 +85,34 @@ TEST_F(CatalogueTest, FreshInstallBuildsTheFirstLevelAndPlays) {
     EXPECT_EQ(lm->transform().childCount(), 1u) << "the old level is gone at the end of the frame";
 }
 
+TEST_F(CatalogueTest, LevelEventsCarryTheLevelPlayedAfterARetryAndASkip) {
+    Gameplay::Settings::Instance->LevelLoseNextButton = 3;
+    MakeCatalogue(Templates(4));
+    gm->OnLevelCompleted();  // level 1 won
+    gm->LoadLevel(false);    // and played again: the level counter says 2 now
+    gm->OnLevelCompleted();
+    gm->LoadLevel(true);  // level 2, caught three times, then skipped
+    for (int i = 0; i < 3; ++i) {
+        gm->OnPlayerDeath();
+        Frames(2);
+        gm->LoadLevel(i == 2);
+    }
+    gm->OnLevelCompleted();  // level 3
+    using E = std::pair<std::string, int>;
+    EXPECT_EQ(levelEvents, (std::vector<E>{{"level_complete", 1},
+                                           {"level_restart", 1},
+                                           {"level_complete", 1},
+                                           {"level_start", 2},
+                                           {"level_close", 2},
+                                           {"level_restart", 2},
+                                           {"level_close", 2},
+                                           {"level_restart", 2},
+                                           {"level_close", 2},
+                                           {"level_start", 3},
+                                           {"level_complete", 3}}));
+    EXPECT_EQ(Player::Instance().CurrentLevel(), 4) << "the counter the events no longer follow";
+}
+
 TEST_F(CatalogueTest, NextAndRetryBankTheRun) {
     struct Case {
         bool next;
@@ -128,7 +156,8 @@ TEST_F(CatalogueTest, NoLevelProgressionKeepsLevelAndMoney) {
 }
 
 TEST_F(CatalogueTest, InterstitialAfterTheFirstLevelWithCooldown) {
-    interLoaded = true;
+    using platform::sdk::AdMediation;
+    AttachAds();
     MakeCatalogue(Templates(5));
     Player::Instance().LevelScore = 12;
     struct Step {
@@ -144,15 +173,20 @@ TEST_F(CatalogueTest, InterstitialAfterTheFirstLevelWithCooldown) {
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("index " + std::to_string(i));
         Seconds(steps[i].waitBefore);
-        const int shown = interstitials;
         const int asked = platform::sdk::RateDialog::requestCount();
         wins.clear();
         gm->OnLevelCompleted();
         EXPECT_TRUE(gm->IsWon());
-        EXPECT_EQ(interstitials - shown, steps[i].interstitial ? 1 : 0);
-        EXPECT_EQ(wins.empty(), steps[i].interstitial) << "win screen directly otherwise";
-        if (!steps[i].interstitial) {
-            EXPECT_EQ(wins, (Wins{{static_cast<int>(i), 12, true, false}}));
+        EXPECT_EQ(AdMediation::IsAdShowing(), steps[i].interstitial);
+        // The win screen comes at once, under the advertisement when there is one.
+        EXPECT_EQ(wins, (Wins{{static_cast<int>(i), 12, true, false}}));
+        if (steps[i].interstitial) {
+            EXPECT_FLOAT_EQ(platform::Time::timeScale(), AdvModule::kAdTimeScale);
+            Frames(1);
+            AdMediation::CloseAd();
+            Frames(3);  // hidden, then the next one loaded
+            EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
+            EXPECT_TRUE(AdvModule::Instance->isInterLoaded());
         }
         EXPECT_EQ(platform::sdk::RateDialog::requestCount() - asked, steps[i].rateAsked ? 1 : 0);
         if (steps[i].interstitial) {

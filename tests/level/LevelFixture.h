@@ -32,10 +32,15 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/sdk/RateDialog.h"
+#include "platform/sdk/SdkEvents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/AdvModule.h"
+#include "services/AnalyticsController.h"
+#include "services/PauseStack.h"
 
 namespace level_test {
 
@@ -100,10 +105,14 @@ protected:
         Player::Instance().LevelScore = 0;
         Gameplay::Settings::InterstitialDefaultCD = 10;
         RecordLinks();
+        RecordEvents();
         BuildScene();
     }
 
     void TearDown() override {
+        Common::Analytics::AnalyticsController::Shutdown();
+        platform::sdk::AdMediation::Reset();
+        Common::PauseStack::Reset();
         Gameplay::LevelFlowLinks::Reset();
         platform::sdk::RateDialog::ResetSession();
         GameServicesTest::TearDown();
@@ -115,14 +124,47 @@ protected:
         auto& links = Gameplay::LevelFlowLinks::Get();
         links = {};
         links.showWin = [this](int l, int m, bool w, bool n) { wins.push_back({l, m, w, n}); };
-        links.isInterLoaded = [this] { return interLoaded; };
-        links.showInterstitial = [this] { ++interstitials; };
         links.isMinigamesLeft = [this] { return minigamesLeft; };
         links.showBonusLevelDialog = [this] { ++bonusDialogs; };
-        links.eventLevelStart = [this](int l) { levelStarts.push_back(l); };
-        links.eventCompleteLayer = [this](int l, int s) { layersDone.emplace_back(l, s); };
         links.addGold = [this] { ++goldBars; };
         links.getCollectionItem = [this](const std::string& id) { items.push_back(id); };
+    }
+
+    // The analytics events the flow sends, as the providers receive them.
+    class EventRecorder : public Common::Analytics::IAnalyticProvider {
+    public:
+        explicit EventRecorder(LevelFlowTest* t) : t_(t) {}
+        void Send(const std::string& name, const Common::Analytics::AnalyticsData& d,
+                  int) override {
+            if (d.is_object() && d.contains("level"))
+                t_->levelEvents.emplace_back(name, d["level"].get<int>());
+            if (name == "level_start") t_->levelStarts.push_back(d["level"].get<int>());
+            if (name == "layer_complete")
+                t_->layersDone.emplace_back(d["level"].get<int>(), d["layer"].get<int>());
+        }
+        void SendPurchase(const std::string&, const std::string&, float, int32_t,
+                          const std::string&) override {}
+        void SetUserProperty(const std::string&, const std::string&) override {}
+        void OnApplicationPause(bool) override {}
+
+    private:
+        LevelFlowTest* t_;
+    };
+    void RecordEvents() {
+        Common::Analytics::AnalyticsController::Shutdown();
+        Common::Analytics::AnalyticsController::providers.push_back(
+            std::make_unique<EventRecorder>(this));
+    }
+
+    // The advertisement module on the local back end: loads at once,
+    // interstitials closable at once. Ready after a few frames.
+    AdvModule* AttachAds() {
+        platform::sdk::SdkEvents::Attach(engine());
+        platform::sdk::AdMediation::Reset();
+        platform::sdk::AdMediation::SetConfig({.loadSeconds = 0, .interstitialSeconds = 0});
+        AdvModule* ads = engine().CreateObject("AdvModule")->AddComponent<AdvModule>();
+        Frames(3);
+        return ads;
     }
 
     void BuildScene() {
@@ -258,12 +300,11 @@ protected:
     LevelManager* lm = nullptr;
 
     // What the flow handed to the parts above it.
-    bool interLoaded = false;
     bool minigamesLeft = true;
     std::vector<WinCall> wins;
-    int interstitials = 0;
     int bonusDialogs = 0;
     std::vector<int> levelStarts;
+    std::vector<std::pair<std::string, int>> levelEvents;  // every event with a level
     std::vector<std::pair<int, int>> layersDone;
     int goldBars = 0;
     std::vector<std::string> items;

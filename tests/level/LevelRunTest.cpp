@@ -209,6 +209,35 @@ TEST_F(LevelRunTest, PoliceStartsOnceAndBribeResetsIt) {
     EXPECT_EQ(level->timePolice, 6.f);
 }
 
+TEST_F(LevelRunTest, AWatchedBribeAdvertisementStopsTheCountdownAndAnUnwatchedOneDoesNot) {
+    using platform::sdk::AdMediation;
+    AdvModule* ads = AttachAds();
+    StageSpec stage;
+    stage.timePolice = 6;
+    MakeCatalogue({MakeTemplate("L0", {stage, {}})});
+    Level* level = Live();
+    level->Police();
+    Seconds(1);
+
+    // Closed before its reward: the countdown goes on where it was.
+    ads->ShowRewardedAd("Bribe");
+    Seconds(2);  // game time stands still under the advertisement
+    AdMediation::CloseAd();
+    Seconds(0.1f);
+    EXPECT_TRUE(level->IsPolice());
+    EXPECT_NEAR(level->timePolice, 5.f, 0.15f);
+
+    // Watched to the end: the countdown is over and stays over.
+    ads->ShowRewardedAd("Bribe");
+    Seconds(static_cast<float>(AdMediation::SecondsLeft()) + 0.1f);
+    EXPECT_FALSE(level->isPolice);
+    EXPECT_TRUE(gm->IsInterstitialCooldownRunning()) << "a rewarded ad restarts the cooldown";
+    AdMediation::CloseAd();
+    Seconds(10);
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
+    EXPECT_FALSE(level->IsDone()) << "a bribed countdown never runs out";
+}
+
 TEST_F(LevelRunTest, CountdownKeepsRunningInTheLootPhase) {
     struct Case {
         const char* name;

@@ -4,9 +4,14 @@
 
 #include "ToolsFixture.h"
 #include "foundation/Player.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/sdk/SdkEvents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "services/ADError.h"
+#include "services/AdvModule.h"
+#include "services/PauseStack.h"
 #include "tools/ButtonUpgrade.h"
 
 namespace tools_test {
@@ -171,6 +176,53 @@ TEST_F(ButtonUpgradeTest, PurchaseThenAdvertisementModeThenOneAdvertisementUpgra
     b->gameObject().SetActive(true);
     EXPECT_FALSE(b->adsPlayed);
     EXPECT_TRUE(b->adsEnabled);
+}
+
+TEST_F(ButtonUpgradeTest, AdvertisementModeUpgradesOnlyTheAskingToolOrShowsTheNotice) {
+    using platform::sdk::AdMediation;
+    platform::sdk::SdkEvents::Attach(engine());
+    AdMediation::Reset();
+    AdMediation::SetConfig({.loadSeconds = 0, .rewardedSeconds = 1});
+    Player::Instance().SetMoney(1000);
+    MakeShop(0);
+    ButtonUpgrade* grinder = MakeButton(Tools::Grinder);
+    ButtonUpgrade* laser = MakeButton(Tools::Laser);
+    GameObject* noticeObj = engine().CreateObject("Notice", &canvas->transform());
+    platform::ui::RequireRect(*noticeObj);
+    auto* notice = noticeObj->AddComponent<ADError>();
+    notice->BGImage = noticeObj->AddComponent<platform::ui::Image>();
+    grinder->ButtonPressed();  // a purchase: the next press asks for an advertisement
+    ASSERT_TRUE(grinder->adsEnabled);
+    engine().Frame();
+    EXPECT_FLOAT_EQ(notice->alpha(), 0.f) << "hidden at start";
+
+    // No advertisement ready: the notice, and nothing else.
+    grinder->ButtonPressed();
+    EXPECT_FLOAT_EQ(notice->alpha(), 1.f);
+    for (int i = 0; i < 65; ++i)
+        engine().Frame();
+    EXPECT_LT(notice->alpha(), 0.01f);
+    EXPECT_EQ(manager->GetLevel(Tools::Grinder), 1);
+
+    // With the ad module up, the press shows the advertisement, and its
+    // reward pays one level of that tool only.
+    engine().CreateObject("AdvModule")->AddComponent<AdvModule>();
+    for (int i = 0; i < 3; ++i)
+        engine().Frame();
+    grinder->ButtonPressed();
+    ASSERT_TRUE(AdMediation::IsRewardedShowing());
+    for (int i = 0; i < 70; ++i)
+        engine().Frame();
+    AdMediation::CloseAd();
+    engine().Frame();
+    EXPECT_EQ(manager->GetLevel(Tools::Grinder), 2);
+    EXPECT_EQ(manager->GetLevel(Tools::Laser), 0);
+    EXPECT_EQ(Money(), 900);
+    EXPECT_FALSE(grinder->adsEnabled);
+    EXPECT_TRUE(log.Contains(R"("for_ads":true,"level":1,"tools":"Grinder","tools_level":2)"));
+    (void)laser;
+    AdMediation::Reset();
+    Common::PauseStack::Reset();
 }
 
 TEST_F(ButtonUpgradeTest, OpensShowingTheCurrentLevelInItsFirstFrame) {
