@@ -179,7 +179,7 @@ void PhysicsWorld::Impl::Home(uint32_t slot) {
     toAdd.push_back(slot);
 }
 
-void PhysicsWorld::Impl::AddToBullet(uint32_t slot) {
+void PhysicsWorld::Impl::AddToBullet(uint32_t slot, std::vector<FixedEntry>* batch) {
     ColliderRec& r = Rec(slot);
     if (!r.obj) {
         // Taken in the order objects enter Bullet, so its per-step walks over
@@ -212,8 +212,12 @@ void PhysicsWorld::Impl::AddToBullet(uint32_t slot) {
     r.obj->setHitFraction(1);
     btVector3 mn, mx;  // tight, as Bullet does when adding (moving objects carry the slack)
     r.shape->getAabb(r.pose, mn, mx);
-    r.obj->setBroadphaseHandle(CreateFixedProxy(broadphase, world, mn, mx, r.obj));
     r.staticOnly = true;
+    if (batch) {
+        batch->push_back({r.obj, mn, mx});
+        return;
+    }
+    r.obj->setBroadphaseHandle(CreateFixedProxy(broadphase, world, mn, mx, r.obj));
     ++homedStatics;
 }
 
@@ -349,15 +353,24 @@ void PhysicsWorld::Impl::ProcessPending() {
         for (uint32_t slot : batch)
             if (Rec(slot).c && Rec(slot).home == ColliderRec::kNowhere) Home(slot);
     }
+    // Many at once (a grid being built): the fixed tree is made in one pass
+    // over all its leaves, in creation order, which follows memory.
+    if (toAdd.size() >= kFixedBatch) {
+        fixedBatch.clear();
+        for (uint32_t slot : toAdd)
+            if (Rec(slot).home == ColliderRec::kLoose && !Rec(slot).objInWorld)
+                AddToBullet(slot, &fixedBatch);
+        toAdd.clear();
+        AddFixedProxies(broadphase, world, fixedBatch);
+        fixedBatch.clear();
+        return;
+    }
     // Entered in shuffled order (see Shuffle); the scan list keeps creation
     // order, which follows memory.
     if (toAdd.size() > 32) Shuffle(toAdd);
     for (uint32_t slot : toAdd)
         if (Rec(slot).home == ColliderRec::kLoose && !Rec(slot).objInWorld) AddToBullet(slot);
     toAdd.clear();
-    // A grid being built: rebuild the fixed tree split by split (small
-    // buckets keep that quick), which Bullet's leaf-by-leaf growth never
-    // reaches; rays and pair finding then visit far fewer nodes.
     btDbvt& fixed = broadphase.m_sets[1];
     if (homedStatics >= 1024 && homedStatics * 4 >= static_cast<size_t>(fixed.m_leaves))
         fixed.optimizeTopDown(4);

@@ -169,6 +169,16 @@ btBroadphaseProxy* CreateFixedProxy(btDbvtBroadphase& bp, const btCollisionWorld
                                     const btVector3& mn, const btVector3& mx,
                                     btCollisionObject* obj);
 
+// Many static colliders at once (a grid being built): every proxy is made,
+// then the fixed tree is rebuilt in one pass with the new leaves and the
+// ones it had, instead of growing leaf by leaf. Sets each object's handle.
+struct FixedEntry {
+    btCollisionObject* obj;
+    btVector3 min, max;
+};
+void AddFixedProxies(btDbvtBroadphase& bp, const btCollisionWorld& world,
+                     std::vector<FixedEntry>& entries);
+
 // Bullet's trees grow one leaf at a time next to the nearest leaf, so leaves
 // entered row by row (a grid) make them as deep as lists. A fixed shuffle
 // keeps them shallow, and the order (and so every run) repeatable.

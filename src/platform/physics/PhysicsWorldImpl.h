@@ -166,6 +166,9 @@ struct PhysicsWorld::Impl {
     uint64_t lastProbe = 0;
     bool syncing = false;
     size_t homedStatics = 0;  // in the current batch
+    // From this many colliders entering at once, statics enter as a batch.
+    static constexpr size_t kFixedBatch = 256;
+    std::vector<FixedEntry> fixedBatch;
 
     std::unordered_map<uint64_t, PairState> pairs;
     uint32_t stepIndex = 0;
@@ -204,7 +207,8 @@ struct PhysicsWorld::Impl {
         PushPending(slot);
     }
     void Home(uint32_t slot);
-    void AddToBullet(uint32_t slot);
+    // batch: static colliders wait there for AddFixedProxies.
+    void AddToBullet(uint32_t slot, std::vector<FixedEntry>* batch = nullptr);
     void RemoveFromBullet(ColliderRec& r);
     void CompactLoose();
     void AcquireShape(ColliderRec& r, const FramePose& frame);
