@@ -74,6 +74,9 @@ void PhysicsWorld::Impl::Gather() {
         const Proxy* p1 = ProxyOf(o1);
         if (!p0 || !p1) continue;
         bool trigger = p0->trigger || p1->trigger;
+        // Contacts nobody hears are not kept: the cost follows the listeners.
+        const unsigned listens = trigger ? kCbTrigger : kCbCollision;
+        if (!(CallbacksOf(*p0) & listens) && !(CallbacksOf(*p1) & listens)) continue;
         float slop = trigger ? kTriggerOffset : kContactOffset;
         bool quiet = !o0->isActive() && !o1->isActive();  // asleep: no stay
         // The points of a manifold mostly share their child shapes: the
@@ -180,6 +183,25 @@ void PhysicsWorld::Impl::Gather() {
         e.contactBegin = static_cast<uint32_t>(contactScratch.size());
         events.push_back(e);
     }
+}
+
+unsigned PhysicsWorld::Impl::CallbacksOf(const Proxy& p) {
+    if (p.kind == Proxy::kCollider) {
+        const ColliderRec& r = Rec(p.slot);
+        unsigned bits = r.c ? r.c->gameObject().componentCallbacks() : 0u;
+        if (p.body != kNone && bodies[p.body]) bits |= bodies[p.body]->go->componentCallbacks();
+        return bits;
+    }
+    // A body answers for all its parts; worked out once a step.
+    BodyRec& b = Body(p.slot);
+    if (b.listenStep != stepIndex) {
+        b.listenStep = stepIndex;
+        b.listenBits = b.go->componentCallbacks();
+        for (uint32_t slot : b.compoundSlots)
+            if (const ColliderRec& r = Rec(slot); r.c)
+                b.listenBits |= r.c->gameObject().componentCallbacks();
+    }
+    return b.listenBits;
 }
 
 bool PhysicsWorld::Impl::PairLive(const ContactEvent& e) const {

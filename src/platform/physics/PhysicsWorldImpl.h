@@ -91,6 +91,8 @@ struct BodyRec {
     bool layersDirty = false;
     bool inWorld = false;
     bool synced = false;
+    uint32_t listenStep = 0;  // the step listenBits were gathered in
+    unsigned listenBits = 0;  // callbacks of its object and its parts' objects
 };
 
 struct PairState {
@@ -239,6 +241,8 @@ struct PhysicsWorld::Impl {
     GameObject* BodyObjectOf(uint32_t slot) const;
     Rigidbody* BodyOf(uint32_t slot) const;
     void Gather();
+    // Contact callbacks the objects behind a Bullet object have, as bits.
+    unsigned CallbacksOf(const Proxy& p);
     void Dispatch();
     void Deliver(const ContactEvent& e, bool toA, const ContactPoint* contacts);
     bool PairLive(const ContactEvent& e) const;
