@@ -76,7 +76,11 @@ void PhysicsWorld::Impl::Gather() {
         bool trigger = p0->trigger || p1->trigger;
         // Contacts nobody hears are not kept: the cost follows the listeners.
         const unsigned listens = trigger ? kCbTrigger : kCbCollision;
-        if (!(CallbacksOf(*p0) & listens) && !(CallbacksOf(*p1) & listens)) continue;
+        // The trigger side is asked first: it is the one that mostly listens
+        // (a tool over grid cubes), and the other side's objects stay unread.
+        const Proxy& first = p1->trigger && !p0->trigger ? *p1 : *p0;
+        const Proxy& second = &first == p0 ? *p1 : *p0;
+        if (!(CallbacksOf(first) & listens) && !(CallbacksOf(second) & listens)) continue;
         float slop = trigger ? kTriggerOffset : kContactOffset;
         bool quiet = !o0->isActive() && !o1->isActive();  // asleep: no stay
         // The points of a manifold mostly share their child shapes: the
