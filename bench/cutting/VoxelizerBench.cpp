@@ -331,7 +331,8 @@ int main(int argc, char** argv) {
     };
     bool met = true;
     for (int n : kSizes) {
-        const std::string at = "/" + std::to_string(n);
+        std::string at = std::to_string(n);
+        at.insert(at.begin(), '/');
         const double voxOurs = time(("Voxelize/ours" + at).c_str());
         const double walkOurs = time(("ColumnWalk/ours" + at).c_str());
         const double walkEmbree = time(("ColumnWalk/embree" + at).c_str());
