@@ -1,9 +1,13 @@
 // Building a level as the catalogue does: a copy of the level's template
-// enters the world and its first frame runs, in which every grid voxelizes
-// its mesh and creates its cubes with their colliders. One benchmark per
-// catalogue level; the target is 30 ms for the densest.
+// enters the world and frames run until the level is playable: the first,
+// in which every grid voxelizes its mesh and creates its cubes with their
+// colliders, and every frame after it up to and including the one whose
+// physics step takes the new colliders. One benchmark per catalogue level;
+// the target is 10 ms for the densest, all those frames together.
+// Counters: frames (until playable), first_ms (the building frame alone).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "level/Level.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/sequence/Sequence.h"
@@ -55,11 +60,23 @@ void BuildLevel(benchmark::State& state, const std::string& file) {
     }
     Samples samples(state);
     int cubes = 0;
+    int frames = 0;
+    double firstMs = 0;
     for (auto _ : state) {
         samples.Start();
         platform::GameObject* level = w.engine.Instantiate(*tmpl.root);
         level->SetActive(true);
+        const auto t0 = std::chrono::steady_clock::now();
         w.engine.Frame();
+        firstMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                       .count();
+        frames = 1;
+        // Physics takes colliders made in a frame at its next step.
+        const double built = w.engine.time().fixedTime;
+        while (w.engine.time().fixedTime == built) {
+            w.engine.Frame();
+            ++frames;
+        }
         samples.Stop();
         state.PauseTiming();
         cubes = 0;
@@ -71,6 +88,8 @@ void BuildLevel(benchmark::State& state, const std::string& file) {
         state.ResumeTiming();
     }
     state.counters["cubes"] = cubes;
+    state.counters["frames"] = frames;
+    state.counters["first_ms"] = firstMs / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Voxelizing a closed 2,000-triangle mesh into 256 x 256 x 1 cells:
+// Voxelizing a closed 2,000-triangle mesh into N x N x 1 cells, for the
+// grid sizes the game uses and above (N = 64, 128, 256):
 //
 //   Voxelize/ours        MeshVoxelizer.Voxelize: tree build, node boxes and
 //                        the column walk
@@ -11,9 +12,9 @@
 //
 // The mesh is a ring, flat underneath, with a wavy top, so columns miss
 // (hole, corners), enter at distance 0 and leave at varying heights.
-// After the runs the ratios ours / Embree are printed (fastest repetition of
-// each; run with --benchmark_repetitions=N on a busy machine), and whether
-// both walks produced the same cells.
+// After the runs the ratios ours / Embree are printed per size (fastest
+// repetition of each; run with --benchmark_repetitions=N on a busy machine),
+// and whether both walks produced the same cells.
 
 #include "cutting/MeshRayTracer.h"
 #include "cutting/MeshVoxelizer.h"
@@ -38,7 +39,7 @@ using Gameplay::CuttingSystem::MeshRayTracer;
 using Gameplay::CuttingSystem::MeshVoxelizer;
 using platform::Vec3;
 
-constexpr int kCells = 256;
+constexpr int kSizes[] = {64, 128, 256};
 
 struct Mesh {
     std::vector<Vec3> vertices;
@@ -93,7 +94,7 @@ const Mesh& Ring() {
 // The voxelizer's column walk with any closest-hit function; returns the
 // number of rays cast.
 template <class Trace>
-int64_t Walk(const Box3& bounds, std::vector<int32_t>& cells, Trace&& trace) {
+int64_t Walk(const Box3& bounds, int kCells, std::vector<int32_t>& cells, Trace&& trace) {
     const Vec3 size = bounds.Size();
     const Vec3 unit(size.x / kCells, size.y / kCells, size.z / 1.f);
     const float step = size.z * 1e-7f;
@@ -194,69 +195,95 @@ struct Embree {
 struct Results {
     std::vector<int32_t> ours, embree;
     int64_t oursRays = 0, embreeRays = 0;
-} results;
+};
+std::map<int, Results> results;  // by size
 
 void BM_VoxelizeOurs(benchmark::State& state) {
     const Mesh& m = Ring();
+    const int kCells = static_cast<int>(state.range(0));
     MeshVoxelizer v(kCells, kCells, 1);
     for (auto _ : state) {
         v.Voxelize(m.vertices, m.indices, m.bounds);
         benchmark::DoNotOptimize(v.Voxels().data());
     }
-    results.ours.assign(v.Voxels().begin(), v.Voxels().end());
+    results[kCells].ours.assign(v.Voxels().begin(), v.Voxels().end());
     state.counters["cells"] = static_cast<double>(v.Count() / state.iterations());
 }
-BENCHMARK(BM_VoxelizeOurs)->Name("Voxelize/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelizeOurs)
+    ->Name("Voxelize/ours")
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WalkOurs(benchmark::State& state) {
     const Mesh& m = Ring();
     const MeshRayTracer tracer(m.vertices, m.indices);
-    std::vector<int32_t> cells(kCells * kCells);
+    const int kCells = static_cast<int>(state.range(0));
+    std::vector<int32_t> cells(static_cast<size_t>(kCells * kCells));
     int64_t rays = 0;
     for (auto _ : state) {
-        rays = Walk(m.bounds, cells, [&](const Vec3& s, float& t) {
+        rays = Walk(m.bounds, kCells, cells, [&](const Vec3& s, float& t) {
             const MeshRay r = tracer.TraceRay(s, Vec3(0, 0, 1));
             t = r.distance;
             return r.hit;
         });
         benchmark::DoNotOptimize(cells.data());
     }
-    results.oursRays = rays;
+    results[kCells].oursRays = rays;
     state.counters["rays"] = static_cast<double>(rays);
     state.counters["ns/ray"] =
         benchmark::Counter(static_cast<double>(rays) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WalkOurs)->Name("ColumnWalk/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkOurs)
+    ->Name("ColumnWalk/ours")
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WalkEmbree(benchmark::State& state) {
     const Mesh& m = Ring();
     const Embree embree(m);
-    std::vector<int32_t> cells(kCells * kCells);
+    const int kCells = static_cast<int>(state.range(0));
+    std::vector<int32_t> cells(static_cast<size_t>(kCells * kCells));
     int64_t rays = 0;
     for (auto _ : state) {
-        rays = Walk(m.bounds, cells, [&](const Vec3& s, float& t) { return embree.Trace(s, t); });
+        rays = Walk(m.bounds, kCells, cells,
+                    [&](const Vec3& s, float& t) { return embree.Trace(s, t); });
         benchmark::DoNotOptimize(cells.data());
     }
-    results.embree = cells;
-    results.embreeRays = rays;
+    results[kCells].embree = cells;
+    results[kCells].embreeRays = rays;
     state.counters["rays"] = static_cast<double>(rays);
     state.counters["ns/ray"] =
         benchmark::Counter(static_cast<double>(rays) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WalkEmbree)->Name("ColumnWalk/embree")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkEmbree)
+    ->Name("ColumnWalk/embree")
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_VoxelizeEmbree(benchmark::State& state) {
     const Mesh& m = Ring();
-    std::vector<int32_t> cells(kCells * kCells);
+    const int kCells = static_cast<int>(state.range(0));
+    std::vector<int32_t> cells(static_cast<size_t>(kCells * kCells));
     for (auto _ : state) {
         const Embree embree(m);
-        Walk(m.bounds, cells, [&](const Vec3& s, float& t) { return embree.Trace(s, t); });
+        Walk(m.bounds, kCells, cells, [&](const Vec3& s, float& t) { return embree.Trace(s, t); });
         benchmark::DoNotOptimize(cells.data());
     }
 }
-BENCHMARK(BM_VoxelizeEmbree)->Name("Voxelize/embree")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelizeEmbree)
+    ->Name("Voxelize/embree")
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TreeBuild(benchmark::State& state) {
     const Mesh& m = Ring();
@@ -279,7 +306,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const std::string name = run.run_name.function_name;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name.append("/").append(run.run_name.args);
             const double ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
             const auto it = nanos.find(name);
             if (it == nanos.end() || ns < it->second) nanos[name] = ns;
@@ -301,28 +329,42 @@ int main(int argc, char** argv) {
         const auto it = reporter.nanos.find(name);
         return it == reporter.nanos.end() ? 0.0 : it->second;
     };
-    const double voxOurs = time("Voxelize/ours"), walkOurs = time("ColumnWalk/ours");
-    const double walkEmbree = time("ColumnWalk/embree"), voxEmbree = time("Voxelize/embree");
-    if (voxOurs > 0 && walkEmbree > 0)
-        std::printf("ratio Voxelize/ours / ColumnWalk/embree: %.2f (target <= 1.5)\n",
-                    voxOurs / walkEmbree);
-    if (voxOurs > 0 && voxEmbree > 0)
-        std::printf("ratio Voxelize/ours / Voxelize/embree:   %.2f\n", voxOurs / voxEmbree);
-    if (walkOurs > 0 && walkEmbree > 0)
-        std::printf("ratio ColumnWalk/ours / ColumnWalk/embree: %.2f\n", walkOurs / walkEmbree);
+    bool met = true;
+    for (int n : kSizes) {
+        std::string at = std::to_string(n);
+        at.insert(at.begin(), '/');
+        const double voxOurs = time(("Voxelize/ours" + at).c_str());
+        const double walkOurs = time(("ColumnWalk/ours" + at).c_str());
+        const double walkEmbree = time(("ColumnWalk/embree" + at).c_str());
+        const double voxEmbree = time(("Voxelize/embree" + at).c_str());
+        std::printf("%d x %d:\n", n, n);
+        if (voxOurs > 0 && walkEmbree > 0) {
+            const double r = voxOurs / walkEmbree;
+            met &= r <= 1.0;
+            std::printf("  ratio Voxelize/ours / ColumnWalk/embree: %.2f (target <= 1.0)\n", r);
+        }
+        if (voxOurs > 0 && voxEmbree > 0)
+            std::printf("  ratio Voxelize/ours / Voxelize/embree:   %.2f\n", voxOurs / voxEmbree);
+        if (walkOurs > 0 && walkEmbree > 0)
+            std::printf("  ratio ColumnWalk/ours / ColumnWalk/embree: %.2f\n",
+                        walkOurs / walkEmbree);
+        const auto it = results.find(n);
+        if (it != results.end() && !it->second.ours.empty() && !it->second.embree.empty()) {
+            const Results& r = it->second;
+            int differ = 0, filled = 0;
+            for (size_t i = 0; i < r.ours.size(); ++i) {
+                differ += r.ours[i] != r.embree[i];
+                filled += r.ours[i];
+            }
+            std::printf(
+                "  cells filled: %d of %d; cells that differ from the Embree walk: %d; rays "
+                "per walk: ours %lld, Embree %lld\n",
+                filled, n * n, differ, static_cast<long long>(r.oursRays),
+                static_cast<long long>(r.embreeRays));
+        }
+    }
     if (const double build = time("TreeBuild"); build > 0)
         std::printf("tree build: %.3f ms (target <= 1)\n", build / 1e6);
-    if (!results.ours.empty() && !results.embree.empty()) {
-        int differ = 0, filled = 0;
-        for (size_t i = 0; i < results.ours.size(); ++i) {
-            differ += results.ours[i] != results.embree[i];
-            filled += results.ours[i];
-        }
-        std::printf(
-            "cells filled: %d of %d; cells that differ from the Embree walk: %d; rays "
-            "per walk: ours %lld, Embree %lld\n",
-            filled, kCells * kCells, differ, static_cast<long long>(results.oursRays),
-            static_cast<long long>(results.embreeRays));
-    }
+    std::printf("voxelize targets %s\n", met ? "met" : "NOT met");
     return 0;
 }

@@ -417,12 +417,75 @@ void Voxelizer::Drop(GameObject& object) {
     rb->AddForce(Vec3(0, 0, -2), platform::ForceMode::Impulse);
 }
 
+std::vector<Voxelizer::CellRect> Voxelizer::CoverRuns(const std::vector<uint8_t>& cells,
+                                                      int32_t columns, int32_t rows) {
+    std::vector<CellRect> done;
+    std::vector<CellRect> open;  // runs of the row before, still growing
+    std::vector<CellRect> next;
+    for (int32_t y = 0; y < rows; ++y) {
+        next.clear();
+        size_t o = 0;  // open runs are ordered by x
+        for (int32_t x = 0; x < columns;) {
+            if (!cells[static_cast<size_t>(y) * static_cast<size_t>(columns) +
+                       static_cast<size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int32_t end = x;
+            while (end < columns && cells[static_cast<size_t>(y) * static_cast<size_t>(columns) +
+                                          static_cast<size_t>(end)])
+                ++end;
+            while (o < open.size() && open[o].x < x)
+                done.push_back(open[o++]);
+            if (o < open.size() && open[o].x == x && open[o].width == end - x) {
+                CellRect r = open[o++];
+                ++r.height;
+                next.push_back(r);
+            } else {
+                next.push_back({x, y, end - x, 1});
+            }
+            x = end;
+        }
+        for (; o < open.size(); ++o)
+            done.push_back(open[o]);
+        open.swap(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
+void Voxelizer::MergeColliders() {
+    if (countCubes_ <= 0) return;
+    const std::vector<CellRect> rects = CoverRuns(occupancy_, columns_, rows_);
+    GameObject* holder = platform::CreateObject("Colliders", &transform());
+    holder->SetLayer(doneCubeLayer);
+    holder->transform().SetLocalPosition(Vec3(0));
+    holder->transform().SetLocalRotation(platform::Quat(1, 0, 0, 0));
+    holder->transform().SetLocalScale(Vec3(1));
+    for (const CellRect& r : rects) {
+        auto* box = holder->AddComponent<platform::BoxCollider>();
+        const Vec3 size(cell_.x * static_cast<float>(r.width),
+                        cell_.y * static_cast<float>(r.height), cell_.z);
+        box->SetSize(size);
+        box->SetCenter(Vec3(origin_.x + cell_.x * static_cast<float>(r.x) + size.x / 2.f,
+                            origin_.y + cell_.y * static_cast<float>(r.y) + size.y / 2.f,
+                            origin_.z + cell_.z / 2.f));
+    }
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (occupancy_[i])
+            if (auto* c = cells_[i].BoxCollider.Get()) c->SetEnabled(false);
+}
+
 void Voxelizer::Done() {
     if (isDone_) return;
     isDone_ = true;
     for (CubeMap& cube : cells_)
         if (GameObject* obj = cube.obj.Get()) obj->SetLayer(doneCubeLayer);
     if (isDropFinal) {
+        // Falling as one body with a collider per cube would make every step
+        // of the rest of the level test thousands of boxes; the merged boxes
+        // fill the same cells, so the body weighs and turns the same.
+        MergeColliders();
         Drop(gameObject());
         for (auto& ref : disableObjects)
             if (GameObject* o = ref.Get()) Drop(*o);

@@ -94,6 +94,14 @@ public:
     std::vector<GridPos> CubePositions() const;
     bool isProcessRegionInfo() const;
     bool isWaitProcessRegionInfo() const { return isWaitProcessRegionInfo_; }
+    // A cover of the set cells of a row-by-row map by rectangles: runs of a
+    // row, merged with the run right below when both span the same columns.
+    struct CellRect {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const CellRect&) const = default;
+    };
+    static std::vector<CellRect> CoverRuns(const std::vector<uint8_t>& cells, int32_t columns,
+                                           int32_t rows);
     // Region passes started so far (the follow-ups included).
     int32_t regionPassCount() const { return regionPassCount_; }
 
@@ -142,6 +150,9 @@ private:
     void Forget(CubeMap& cube);
     void RequestRegionPass();
     void DeleteRegion(const std::vector<GridPos>& region);
+    // Swaps the cubes' colliders for a few boxes covering the same cells
+    // (rows of equal runs merged), on one child object.
+    void MergeColliders();
     static void Drop(platform::GameObject& object);
 
     std::unique_ptr<MeshVoxelizer> voxelizer;
@@ -160,6 +171,8 @@ private:
     std::shared_ptr<RegionHandOff> handOff_ = std::make_shared<RegionHandOff>();
     RegionList deleteRegionsWork;
 
+    platform::Vec3 cell_{0};    // size of one cube, in the grid's local space
+    platform::Vec3 origin_{0};  // local corner of cell (0, 0)
     float cubesZPos_ = 0;
     platform::Rect cubesRect_{};
     std::vector<GridPos> lastDetached_;  // development stats only

@@ -322,12 +322,19 @@ TEST_F(GridTest, DoneHidesOrDropsTheObjectAndParksTheCubesOnLayer20) {
             engine().Frame();
             EXPECT_NEAR(body->velocity().z, -2.f, 1e-4f);
             EXPECT_NEAR(cover->GetComponent<platform::Rigidbody>()->velocity().z, -2.f, 1e-4f);
-            // The cubes fall with it, colliders on.
-            for (GameObject* cube : left) {
-                auto* box = cube->GetComponent<platform::BoxCollider>();
-                EXPECT_TRUE(box->isActiveAndEnabled());
-                EXPECT_EQ(box->attachedRigidbody(), body);
-            }
+            // The cubes fall with it as drawing; one box over cells 2-4
+            // collides for them, so the body weighs and turns the same.
+            for (GameObject* cube : left)
+                EXPECT_FALSE(cube->GetComponent<platform::BoxCollider>()->isActiveAndEnabled());
+            auto boxes = grid->gameObject().GetComponentsInChildren<platform::BoxCollider>();
+            std::erase_if(boxes, [](platform::BoxCollider* b) { return !b->isActiveAndEnabled(); });
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0]->gameObject().layer(), Voxelizer::doneCubeLayer);
+            EXPECT_EQ(boxes[0]->attachedRigidbody(), body);
+            EXPECT_EQ(boxes[0]->size(), Vec3(3.f, 1.f, 0.5f));
+            EXPECT_EQ(boxes[0]->center(), Vec3(3.5f, 0.5f, 0.25f));
+            EXPECT_NEAR(body->centerOfMass().x, 3.5f, 1e-5f);
+            EXPECT_NEAR(body->centerOfMass().y, 0.5f, 1e-5f);
         } else {
             EXPECT_FALSE(cover->activeSelf());
             EXPECT_EQ(body, nullptr);
@@ -342,6 +349,48 @@ TEST_F(GridTest, DoneHidesOrDropsTheObjectAndParksTheCubesOnLayer20) {
         platform::Destroy(&grid->gameObject());
         platform::Destroy(cover);
         engine().Frame();
+    }
+}
+
+// The boxes a dropped grid collides with: every set cell in exactly one box,
+// no box over an empty cell, and runs of equal rows merged.
+TEST(GridCover, RunsCoverTheSetCellsOnce) {
+    struct Case {
+        const char* name;
+        int columns, rows;
+        std::vector<const char*> map;  // row 0 first; '#' set
+        size_t boxes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", 3, 2, {"...", "..."}, 0},
+        {"full", 4, 3, {"####", "####", "####"}, 1},
+        {"ring", 5, 5, {"#####", "#...#", "#...#", "#...#", "#####"}, 4},
+        {"steps", 3, 3, {"#..", "##.", "###"}, 3},
+        {"checker", 3, 2, {"#.#", ".#."}, 3},
+        {"column gap", 3, 3, {"#.#", "#.#", "###"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> cells(static_cast<size_t>(c.columns * c.rows));
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < c.columns; ++x)
+                cells[static_cast<size_t>(y * c.columns + x)] = c.map[y][x] == '#';
+        const auto rects = Voxelizer::CoverRuns(cells, c.columns, c.rows);
+        EXPECT_EQ(rects.size(), c.boxes);
+        std::vector<int> covered(cells.size(), 0);
+        for (const auto& r : rects) {
+            ASSERT_GT(r.width, 0);
+            ASSERT_GT(r.height, 0);
+            ASSERT_GE(r.x, 0);
+            ASSERT_GE(r.y, 0);
+            ASSERT_LE(r.x + r.width, c.columns);
+            ASSERT_LE(r.y + r.height, c.rows);
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x)
+                    ++covered[static_cast<size_t>(y * c.columns + x)];
+        }
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(covered[i], cells[i] ? 1 : 0) << "cell " << i;
     }
 }
 

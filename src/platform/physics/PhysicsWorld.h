@@ -19,8 +19,19 @@
 // costs nothing when no transform changed at all, and otherwise one pass
 // over the colliders' stamps. Additions and re-parenting are applied in
 // batches at the next sync; removals happen at once.
+// Hundreds of static colliders entering at one sync (a grid being built) go
+// into Bullet's tree of fixed objects as one batch, the tree made in one pass.
+// Contacts are kept (enter, stay, exit) only between objects of which at
+// least one has a contact callback for that kind (trigger or collision) on
+// the collider's object or its body's object; a contact nobody hears costs
+// the Bullet step only, and a listener added while touching gets an enter.
 // Queries run on the broadphase and exact double-precision tests of each
 // collider's solid (ShapeTests), not on Bullet's casts.
+//
+// The code: PhysicsWorld.cpp (this face and the step), PhysicsBullet.* (the
+// Bullet bridge), PhysicsBodies.cpp (homes, bodies, sync), PhysicsContacts.cpp
+// (gathering and delivering contacts), PhysicsQueries.cpp (casts, overlaps);
+// PhysicsWorldImpl.h holds the records they share.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,7 +103,7 @@ public:
     // ---- counts, for tests and measurements ----
     size_t colliderCount() const;
     size_t bodyCount() const;
-    size_t touchingPairCount() const;
+    size_t touchingPairCount() const;  // pairs kept (see above: heard ones)
     size_t sharedShapeCount() const;
     // Every contact point Bullet holds from the last step, in world space,
     // with whether a trigger takes part (the development overlay reads it).

@@ -405,3 +405,19 @@ TEST_F(ContactEvents, NoStepsWhileTimeIsStopped) {
     Step();
     EXPECT_EQ(Take().size(), 2u);
 }
+
+// Contacts of objects without contact callbacks are not kept at all; one that
+// gets a listener while touching hears an enter at the next step.
+TEST_F(ContactEvents, ContactsNobodyHearsAreNotKept) {
+    Box("Floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), false, 0, false);
+    GameObject* crate = Box("Crate", Vec3(0, 0.5f, 0), Vec3(1), false, 0, false);
+    Body(crate, false);
+    Step(5);
+    EXPECT_EQ(world().touchingPairCount(), 0u);
+    EXPECT_TRUE(Take().empty());
+
+    crate->AddComponent<Recorder>();
+    Step();
+    EXPECT_EQ(Of(Take(), "Crate"), std::vector<std::string>{"Crate:CollisionEnter:Floor"});
+    EXPECT_EQ(world().touchingPairCount(), 1u);
+}
