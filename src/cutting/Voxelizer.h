@@ -176,7 +176,6 @@ private:
     float cubesZPos_ = 0;
     platform::Rect cubesRect_{};
     std::vector<GridPos> lastDetached_;  // development stats only
-    platform::Vec3 cell_{0}, origin_{0};
 };
 
 }  // namespace Gameplay::CuttingSystem
