@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Player.h"
 #include "foundation/ReloadScene.h"
 #include "foundation/Settings.h"
@@ -108,6 +109,7 @@ void GameManager::OnLevelCompleted() {
     if (!(settings && settings->NoLevelProgression))
         player.SetCurrentLevel(player.CurrentLevel() + 1);
     SetModeWon();
+    GameFeedback::LevelWon();
     platform::Sequences::Start(this, LevelCompleted());
 }
 
@@ -146,6 +148,7 @@ bool GameManager::IsInterstitialCooldownRunning() const {
 
 void GameManager::OnPlayerDeath() {
     SetModeLose();
+    GameFeedback::LevelLost();
     platform::Sequences::Start(this, LevelFailed());
     auto& links = LevelFlowLinks::Get();
     if (links.levelLose) links.levelLose(Player::Instance().CurrentLevel());
