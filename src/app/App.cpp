@@ -394,8 +394,11 @@ int Run(Options o) {
         code = 2;
     }
     engine.Shutdown();
-    Gameplay::GameSound::Stop();
-    sdk::Haptics::SetBackend(nullptr);
+    // Only what this run started goes: a caller's own sound or haptics stay.
+    if (!headless) {
+        Gameplay::GameSound::Stop();
+        sdk::Haptics::SetBackend(nullptr);
+    }
     store->Flush();
     KeyValueStore::SetCurrent(nullptr);
     Input::SetRecorder(nullptr);

@@ -144,6 +144,9 @@ void GameSound::Attach(platform::Engine& engine) {
     State& s = S();
     // A hook of an engine that is gone goes with it; only the newest engine drives sound.
     s.engine = &engine;
+    // The engine's run may keep its settings in another store than the one
+    // read when sound started.
+    ApplySettings();
     s.hook = engine.AddHook(platform::Phase::EndOfFrame, [&engine] {
         if (S().engine == &engine) FrameUpdate();
     });

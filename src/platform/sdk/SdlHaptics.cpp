@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 
 namespace platform::sdk {
 
-SdlHaptics::SdlHaptics() {
+SdlHaptics::SdlHaptics(std::function<double()> clock) : clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return static_cast<double>(Time::realtimeSinceStartup()); };
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         error_ = std::string("Haptics: no controller support (") + SDL_GetError() + ")";
         return;
@@ -56,8 +58,15 @@ void SdlHaptics::Play(HapticKind, const Rumble& rumble) {
     auto motor = [](float v) {
         return static_cast<Uint16>(std::clamp(v, 0.f, 1.f) * 65535.f + 0.5f);
     };
+    const double now = clock_();
+    const bool extends = now < lastEnd_ && rumble.low == last_.low && rumble.high == last_.high;
+    if (!extends && (last_.low > 0 || last_.high > 0))
+        SDL_GameControllerRumble(controller_, 0, 0, 0);
+    const int ms = std::max(0, rumble.milliseconds);
     SDL_GameControllerRumble(controller_, motor(rumble.low), motor(rumble.high),
-                             static_cast<Uint32>(std::max(0, rumble.milliseconds)));
+                             static_cast<Uint32>(ms));
+    last_ = rumble;
+    lastEnd_ = now + ms / 1000.0;
 }
 
 std::string SdlHaptics::controllerName() {
