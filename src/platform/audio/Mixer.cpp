@@ -132,19 +132,42 @@ void Mixer::Render(float* out, int frames) {
         double pos = v.position;
         const double step = v.pitch;
         int i = 0;
-        for (; i < frames; ++i) {
+        while (i < frames) {
             if (pos >= length) {
                 if (!v.loop || step <= 0) break;
                 pos = std::fmod(pos, length);
             }
+            // A run of frames whose two neighbouring samples both lie inside
+            // the clip needs no checks (the margin covers rounding of pos).
+            const double room = length - 1.0 - pos - 1e-7;
+            int run = 0;
+            if (room > 0) {
+                run = frames - i;
+                if (step > 0) {
+                    const double fit = std::ceil(room / step);
+                    if (fit < run) run = static_cast<int>(fit);
+                }
+            }
+            const float* data = s.data();
+            for (int k = 0; k < run; ++k, ++i) {
+                const size_t a = static_cast<size_t>(pos);
+                const float frac = static_cast<float>(pos - static_cast<double>(a));
+                const float x = data[a] + (data[a + 1] - data[a]) * frac;
+                out[2 * i] += x * left;
+                out[2 * i + 1] += x * right;
+                pos += step;
+            }
+            if (i >= frames || pos >= length) continue;
+            // Next to the end: the neighbour is the loop's start, or the last sample.
             const size_t a = static_cast<size_t>(pos);
-            const float frac = static_cast<float>(pos - static_cast<double>(a));
             size_t b = a + 1;
             if (b >= s.size()) b = v.loop ? 0 : a;
+            const float frac = static_cast<float>(pos - static_cast<double>(a));
             const float x = s[a] + (s[b] - s[a]) * frac;
             out[2 * i] += x * left;
             out[2 * i + 1] += x * right;
             pos += step;
+            ++i;
         }
         v.position = pos;
         if (i < frames || (!v.loop && pos >= length)) {
