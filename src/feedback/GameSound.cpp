@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace Gameplay {
 
@@ -56,7 +57,9 @@ ContactLoop* LoopOf(Sfx sfx) {
 
 void ApplySettings() {
     State& s = S();
-    if (!s.mixer) return;
+    // Before the run opens its store there are no settings to read yet;
+    // Attach reads them.
+    if (!s.mixer || !platform::KeyValueStore::Current()) return;
     s.mixer->SetMasterVolume(GameSound::Volume());
     s.mixer->SetMuted(GameSound::Muted());
 }

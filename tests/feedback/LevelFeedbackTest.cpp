@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/GameScene.h"
 #include "feedback/GameSound.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/Haptics.h"
@@ -210,6 +212,47 @@ TEST_F(LevelFeedback, WithVibrationOffAndSoundMutedTheSameRunIsNeitherFeltNorHea
     ASSERT_GT(r.audio.size(), 0u);
     for (size_t i = 0; i < r.audio.size(); ++i)
         ASSERT_EQ(r.audio[i], 0.f) << "sample " << i / 2;
+}
+
+}  // namespace
+
+namespace {
+
+// The demonstration level, on its own in a copy of the assets: the bot cuts
+// the boards, the ending plays (the bot waits for it like a player) and the
+// loot in its final view is taken.
+TEST_F(LevelFeedback, TheDemoLevelPlaysItsEndingAndIsWon) {
+    const fs::path assets = root_ / "assets";
+    fs::copy(app::AssetDir(), assets, fs::copy_options::recursive);
+    {
+        std::ofstream catalogue(assets / "levels" / "catalogue.json", std::ios::trunc);
+        catalogue << R"({"levels": ["levels/demo.json"]})";
+    }
+    setenv("BREAKIN_ASSETS", assets.string().c_str(), 1);
+    std::vector<std::string> errors;
+    const int listener =
+        platform::Log::AddListener([&](platform::LogLevel level, std::string_view m) {
+            if (level == platform::LogLevel::Error) errors.emplace_back(m);
+        });
+    GameSound::Start(GameSound::Output::Offline, false);
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.firstLevel = o.lastLevel = 1;
+    o.seed = 1;
+    ::testing::internal::CaptureStdout();
+    const int code = app::Run(o);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    platform::Log::RemoveListener(listener);
+    unsetenv("BREAKIN_ASSETS");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("1 won"), std::string::npos) << out;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    std::map<Sfx, int> n;
+    for (const auto& p : GameSound::played())
+        ++n[p.sfx];
+    EXPECT_GT(n[Sfx::Grinder], 0) << "the boards were ground open";
+    EXPECT_EQ(n[Sfx::Win], 1);
 }
 
 }  // namespace
