@@ -2,8 +2,10 @@
 // voice stealing, stale voice ids, master volume and mute.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "feedback/SoundBank.h"
@@ -97,6 +99,39 @@ TEST(SoundBank, EveryClipIsMadeAudibleAndWithinRange) {
         EXPECT_LE(peak, 0.75f) << clip->name << " leaves room for others";
         EXPECT_GT(clip->seconds(), 0.02) << clip->name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sound card's thread pulls frames while the game starts, steers and
+// stops voices (the thread sanitizer build checks the locking).
+TEST(Mixer, TheAudioThreadRendersWhileTheGameChangesVoices) {
+    Mixer m(16);
+    std::atomic<bool> stop{false};
+    std::atomic<long> rendered{0};
+    std::thread audio([&] {
+        std::vector<float> out(512 * 2);
+        while (!stop) {
+            m.Render(out.data(), 512);
+            rendered += 512;
+        }
+    });
+    const ClipPtr clip = Constant(0.1f, 2000);
+    for (int i = 0; i < 2000; ++i) {
+        const auto v = m.Play({clip, 0.5f, 1.f + 0.001f * static_cast<float>(i % 50)});
+        m.SetPitch(v, 1.5f);
+        m.SetVolume(v, 0.2f);
+        if (i % 3 == 0) m.Stop(v);
+        if (i % 500 == 0) m.SetMuted(i % 1000 == 0);
+    }
+    while (rendered < 44100)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+    EXPECT_EQ(m.framesRendered(), rendered.load());
+    EXPECT_LE(m.activeVoices(), 16);
 }
 
 }  // namespace

@@ -2,9 +2,33 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace platform::audio {
 
+namespace {
+
+// Without a sound card (/dev/snd) the ALSA library writes a screen of its
+// own errors before SDL gives up on the drivers that go through it (alsa,
+// sndio); SDL is then asked for the others only. A driver named in
+// SDL_AUDIODRIVER is left alone.
+void SkipAlsaWithoutSoundCard() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::filesystem::exists("/dev/snd")) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        // The file and silent drivers are not a place to play.
+        if (name == "alsa" || name == "sndio" || name == "disk" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
+}  // namespace
+
 std::unique_ptr<AudioDevice> AudioDevice::Open(Mixer& mixer, std::string& error) {
+    SkipAlsaWithoutSoundCard();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio driver (") + SDL_GetError() + ")";
         return nullptr;
