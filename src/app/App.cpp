@@ -259,7 +259,8 @@ int Run(Options o) {
     Gameplay::GameSound::Attach(engine);
     DemoLepricon::links().laserDeactivate = [] {
         auto* lm = Gameplay::Game::LevelManager::instance.Get();
-        if (Gameplay::Game::Level* level = lm ? lm->GetCurLevel() : nullptr) level->LaserDeactivate();
+        if (Gameplay::Game::Level* level = lm ? lm->GetCurLevel() : nullptr)
+            level->LaserDeactivate();
     };
     DemoLepricon::links().selectLaser = [] {
         if (auto* switcher = Gameplay::Tools::ToolSwitcher::Instance.Get())

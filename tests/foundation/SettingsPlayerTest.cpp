@@ -91,7 +91,8 @@ TEST_F(SettingsTest, ANewSceneHasAFreshRecordButKeepsThePlayersVibrationChoice) 
     Settings::Instance->speedGetLoot = 99;
     engine().LoadSceneNow("Game");
     ASSERT_TRUE(Settings::Instance);
-    EXPECT_FALSE(Settings::Instance->Vibration()) << "the switch is the player's, kept in the store";
+    EXPECT_FALSE(Settings::Instance->Vibration())
+        << "the switch is the player's, kept in the store";
     EXPECT_EQ(platform::KeyValueStore::Current()->GetInt("vibration", 1), 0);
     EXPECT_EQ(Settings::Instance->speedGetLoot, 15.f);
 }
