@@ -17,9 +17,12 @@
 #include "app/TapDispatch.h"
 #include "app/inspector/Inspector.h"
 #include "cutting/Voxelizer.h"
+#include "feedback/DemoLepricon.h"
+#include "feedback/GameSound.h"
 #include "foundation/AppPaths.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
+#include "level/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -35,6 +38,8 @@
 #include "platform/sdk/SdkEvents.h"
 #include "platform/sdk/SdkFiles.h"
 #include "platform/sdk/Social.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/sdk/SdlHaptics.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
@@ -43,6 +48,7 @@
 #include "services/AnalyticsController.h"
 #include "services/FunnelReport.h"
 #include "services/PauseStack.h"
+#include "tools/ToolSwitcher.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -283,6 +289,25 @@ int Run(Options o) {
     Log::Info(
         fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window", seed));
 
+    // Sound and haptics are for a player at a window: headless runs stay
+    // silent and still.
+    if (!headless) {
+        Gameplay::GameSound::Start(Gameplay::GameSound::Output::Device);
+        auto rumble = std::make_unique<sdk::SdlHaptics>();
+        if (!rumble->ready()) Log::Info(rumble->error());
+        sdk::Haptics::SetBackend(std::move(rumble));
+    }
+    Gameplay::GameSound::Attach(engine);
+    DemoLepricon::links().laserDeactivate = [] {
+        auto* lm = Gameplay::Game::LevelManager::instance.Get();
+        if (Gameplay::Game::Level* level = lm ? lm->GetCurLevel() : nullptr)
+            level->LaserDeactivate();
+    };
+    DemoLepricon::links().selectLaser = [] {
+        if (auto* switcher = Gameplay::Tools::ToolSwitcher::Instance.Get())
+            switcher->SetToolByType(Gameplay::Tools::Tools::Laser);
+    };
+
     Common::GameManager::CreateAtStartup();
     GameContent content(AssetDir());
     if (std::string error; !content.LoadMaterials(error)) Log::Error(error);
@@ -436,6 +461,11 @@ int Run(Options o) {
         code = 2;
     }
     engine.Shutdown();
+    // Only what this run started goes: a caller's own sound or haptics stay.
+    if (!headless) {
+        Gameplay::GameSound::Stop();
+        sdk::Haptics::SetBackend(nullptr);
+    }
     store->Flush();
     KeyValueStore::SetCurrent(nullptr);
     Input::SetRecorder(nullptr);

@@ -12,6 +12,7 @@
 #include "app/AutoplayAds.h"
 #include "app/Overlay.h"
 #include "cutting/Voxelizer.h"
+#include "feedback/DemoGirl.h"
 #include "foundation/Player.h"
 #include "level/ActivatedObject.h"
 #include "level/BaseActivator.h"
@@ -30,6 +31,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
@@ -503,6 +505,12 @@ void AutoplayBot::State::TakeLoot(Level& lv) {
     GameObject* camObj = Cam() ? &Cam()->gameObject() : nullptr;
     if (now - lootSeenAt < 0.3 || (camObj && platform::Tween::IsTweening(camObj))) return;
     if (Busy() || now - lastTap < 0.15) return;
+    // A demo level plays its ending first, claps included, the way a player
+    // watches it; its last camera pose shows the loot.
+    if (const DemoGirl* demo = lv.gameObject().GetComponentInChildren<DemoGirl>(true)) {
+        const platform::Animator* a = demo->animator.Get();
+        if (demo->IsRunning() || (a && a->isPlaying())) return;
+    }
     GameObject* root = lv.rewardLayer.Get();
     if (!root) return;
     std::vector<GameObject*> pieces;

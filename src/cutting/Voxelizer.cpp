@@ -1,5 +1,6 @@
 #include "cutting/Voxelizer.h"
 
+#include "feedback/GameFeedback.h"
 #include "level/Level.h"
 
 #include <algorithm>
@@ -395,6 +396,7 @@ void Voxelizer::DeleteRegion(const std::vector<GridPos>& region) {
     }
     if (count == 0) return;
     platform::Log::Info("Delete region [" + std::to_string(count) + "]");
+    Gameplay::GameFeedback::PieceFalls(count);
     if (body) {
         auto* rb = body->AddComponent<platform::Rigidbody>();
         rb->SetCenterOfMass(sum / static_cast<float>(count));

@@ -1,6 +1,7 @@
 #include "foundation/Settings.h"
 
 #include "foundation/Player.h"
+#include "foundation/Store.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -53,6 +54,14 @@ void Settings::Fields(platform::FieldTable<Settings>& t) {
         .Add("NoLevelProgression", &Settings::NoLevelProgression)
         .Add("InfoDisplay", &Settings::InfoDisplay)
         .Add("CollectionRewardOffset", &Settings::CollectionRewardOffset);
+}
+
+void Settings::SetVibration(bool on) {
+    Common::Store::Get().SetInt(kVibrationKey, on ? 1 : 0);
+}
+
+bool Settings::VibrationStored() {
+    return Common::Store::Get().GetInt(kVibrationKey, 1) != 0;
 }
 
 void Settings::Awake() {

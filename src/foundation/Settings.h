@@ -64,9 +64,13 @@ public:
     bool InfoDisplay = true;
     float CollectionRewardOffset = -50;
 
-    // Haptic feedback on or off; true in every fresh scene, not kept.
-    bool Vibration() const { return vibration_; }
-    void SetVibration(bool on) { vibration_ = on; }
+    // Haptic feedback on or off: the player's choice, kept in the store so it
+    // survives restarts (on until the player turns it off).
+    static constexpr const char* kVibrationKey = "vibration";
+    bool Vibration() const { return VibrationStored(); }
+    void SetVibration(bool on);
+    // The same switch without a Settings object (class-wide callers).
+    static bool VibrationStored();
 
     void Awake() override;
     void Start() override;
@@ -82,9 +86,6 @@ public:
         std::function<std::string()> modeName;  // M: written to the log
     };
     static LevelShortcuts& levelShortcuts();
-
-private:
-    bool vibration_ = true;
 };
 
 }  // namespace Gameplay

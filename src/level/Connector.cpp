@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "feedback/GameFeedback.h"
 #include "foundation/GameExit.h"
 #include "level/Level.h"
 #include "platform/core/Engine.h"
@@ -39,6 +40,7 @@ void Connector::OnDisable() {
 
 void Connector::Break() {
     if (ActivatedObject* a = activatedObject.Get()) a->RemoveConnector(this);
+    GameFeedback::BoltOut();
 
     Engine& engine = Engine::Get();
     // Swap out first: copies made below may switch things that call back in.

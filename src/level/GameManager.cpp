@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Player.h"
 #include "foundation/ReloadScene.h"
 #include "foundation/Settings.h"
@@ -123,6 +124,7 @@ void GameManager::OnLevelCompleted() {
     if (!(settings && settings->NoLevelProgression))
         player.SetCurrentLevel(player.CurrentLevel() + 1);
     SetModeWon();
+    GameFeedback::LevelWon();
     platform::Sequences::Start(this, LevelCompleted());
 }
 
@@ -157,6 +159,7 @@ bool GameManager::IsInterstitialCooldownRunning() const {
 
 void GameManager::OnPlayerDeath() {
     SetModeLose();
+    GameFeedback::LevelLost();
     platform::Sequences::Start(this, LevelFailed());
     Common::Analytics::ProxyAnalytics::LevelLose(CurrentLevelIndex() + 1);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "feedback/DemoGirl.h"
+#include "feedback/GameFeedback.h"
 #include "foundation/Settings.h"
 #include "level/GameManager.h"
 #include "level/LevelFlowLinks.h"
@@ -172,6 +174,8 @@ void Level::CheckWin() {
         if (GameObject* root = rewardLayer.Get())
             for (platform::Transform* child : root->transform().children())
                 if (Loot* loot = child->gameObject().GetComponent<Loot>()) loot->Activate();
+    } else if (DemoGirl* demo = gameObject().GetComponentInChildren<DemoGirl>(true)) {
+        demo->Activate();
     }
     Settings* settings = Settings::Instance.Get();
     if (GameObject* fx = settings ? settings->LastDoorOpenedFX.Get() : nullptr) {
@@ -245,6 +249,7 @@ void Level::Update() {
                 }
             } else {
                 timePolice -= dt;
+                GameFeedback::PoliceCountdown(timePolice);
             }
             if (timePolice <= 0) {
                 SetDone();
@@ -287,6 +292,7 @@ void Level::Police() {
     isPolice = true;
     timePolice = startTimePolice = layers.front().timePolice;
     SetAlarmLight(true);
+    GameFeedback::PoliceStarted();
 }
 
 void Level::StopPolice() {

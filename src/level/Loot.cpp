@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Settings.h"
 #include "level/Level.h"
 #include "level/LevelFlowLinks.h"
@@ -139,6 +140,7 @@ void Loot::GetScore() {
     // the next one is built.
     Level* level = OwnLevel();
     transform().SetParent(level ? &level->transform() : nullptr);
+    GameFeedback::LootTaken();
     auto& links = LevelFlowLinks::Get();
     if (isGold && links.addGold) links.addGold();
     if (isCollection) {

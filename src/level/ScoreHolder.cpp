@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Helper.h"
 #include "foundation/Player.h"
 #include "platform/core/Engine.h"
@@ -48,6 +49,7 @@ platform::GameObject* ScoreHolder::RunScore(const platform::Vec3& posFrom, int s
     }
 
     Player::Instance().LevelScore += score;
+    if (score > 0) GameFeedback::CoinsCounted();
     // The HUD's money labels (UIManager.UpdateMoney) are refreshed here once
     // the screen manager is plugged in.
 

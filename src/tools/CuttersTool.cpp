@@ -1,5 +1,6 @@
 #include "tools/CuttersTool.h"
 
+#include "feedback/GameFeedback.h"
 #include "level/Connector.h"
 #include "level/ConnectorActivator.h"
 #include "platform/core/GameObject.h"
@@ -53,7 +54,7 @@ void CuttersTool::OnTriggerEnter(platform::Collider& other) {
     else if (auto* activator = target.GetComponent<Gameplay::Game::ConnectorActivator>())
         activator->Hit(power);
     if (platform::ParticleSystem* ps = MyPS.Get()) ps->Play(true);
-    // Vibration.OnHitCutters() once haptics exist.
+    Gameplay::GameFeedback::CuttersCut();
 }
 
 }  // namespace Gameplay::Tools

@@ -2,6 +2,7 @@
 
 #include "cutting/CubeId.h"
 #include "cutting/Voxelizer.h"
+#include "feedback/GameFeedback.h"
 #include "level/Connector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -50,7 +51,7 @@ void GrinderTool::OnTriggerStay(platform::Collider& other) {
         target.SetActive(false);
     }
     SparkContact();
-    // Vibration.OnSaw() once haptics exist.
+    Gameplay::GameFeedback::GrinderContact();
 }
 
 }  // namespace Gameplay::Tools

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "feedback/GameFeedback.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"  // reads Collider and Rigidbody inline
@@ -54,7 +55,7 @@ void HammerTool::OnCollisionEnter(const platform::Collision& collision) {
             if (auto* ps = copy->GetComponent<platform::ParticleSystem>()) ps->Play(true);
             engine.Destroy(copy, kHitEffectLife);
         }
-    // Vibration.OnHammer() and CameraShake.Instance.Shake() once they exist.
+    Gameplay::GameFeedback::HammerStrike();
 
     if (mine) {
         mine->SetEnabled(false);

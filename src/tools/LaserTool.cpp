@@ -2,6 +2,7 @@
 
 #include "cutting/CubeId.h"
 #include "cutting/Voxelizer.h"
+#include "feedback/GameFeedback.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -41,7 +42,7 @@ void LaserTool::OnTriggerStay(platform::Collider& other) {
         if (auto* grid = id->Voxelizer.Get())
             grid->HitCube(id->pos, platform::Time::fixedDeltaTime(),
                           ToolsManager::PowerOf(Tools::Laser));
-        // Vibration.OnHitCube() once haptics exist.
+        Gameplay::GameFeedback::LaserBurn();
     }
     SparkContact();
 }

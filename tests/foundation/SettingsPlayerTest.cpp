@@ -84,14 +84,16 @@ TEST_F(SettingsTest, FirstCopyIsInstanceAndSetsUpTheScreen) {
     (void)second;
 }
 
-TEST_F(SettingsTest, ANewSceneHasAFreshRecord) {
+TEST_F(SettingsTest, ANewSceneHasAFreshRecordButKeepsThePlayersVibrationChoice) {
     engine().RegisterScene("Game", [this] { Make("settings"); });
     engine().LoadSceneNow("Game");
     Settings::Instance->SetVibration(false);
     Settings::Instance->speedGetLoot = 99;
     engine().LoadSceneNow("Game");
     ASSERT_TRUE(Settings::Instance);
-    EXPECT_TRUE(Settings::Instance->Vibration());
+    EXPECT_FALSE(Settings::Instance->Vibration())
+        << "the switch is the player's, kept in the store";
+    EXPECT_EQ(platform::KeyValueStore::Current()->GetInt("vibration", 1), 0);
     EXPECT_EQ(Settings::Instance->speedGetLoot, 15.f);
 }
 
