@@ -151,6 +151,12 @@ platform::MeshPtr ShapeMesh::Make() const {
 void ShapeMesh::Awake() {
     auto* filter = gameObject().GetComponent<platform::MeshFilter>();
     if (!filter) filter = gameObject().AddComponent<platform::MeshFilter>();
+    // Measures the generator has to fit to each other are logged with the
+    // object they belong to ("Level03/Stage1/Wall").
+    std::string path = gameObject().name();
+    for (platform::Transform* t = transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    ShapeOwner owner(std::move(path));
     filter->SetSharedMesh(Make());
 }
 
