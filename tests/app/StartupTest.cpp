@@ -186,7 +186,7 @@ TEST(Startup, ABrokenLevelKeepsItsPlaceAndTheBotReportsIt) {
     };
     EXPECT_TRUE(has("levels/catalogue.json: /levels/1 (level 2): prefab \"levels/level02.json\": "))
         << "the broken file is not named with its place";
-    EXPECT_TRUE(has("levels/level02.json: not valid JSON at line 2, column 15: number overflow"));
+    EXPECT_TRUE(has("levels/level02.json: not valid JSON at line 2, column 11: number overflow"));
     EXPECT_TRUE(
         has("LevelManager: level 2 (position 1) could not be built; going on with level 3"));
     EXPECT_TRUE(has("not built")) << "the bot did not report the level";

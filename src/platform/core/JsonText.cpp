@@ -49,10 +49,22 @@ bool ParseJson(const std::string& text, json& out, std::string& error) {
     std::string what = dom.what;
     // "[json.exception.parse_error.101] parse error at line 2, column 4: syntax error ..."
     if (auto tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
-    if (what.rfind("parse error", 0) == 0)
+    // The column of the last character read, as the library counts it.
+    size_t column = upTo > lineStart ? upTo - lineStart : 1;
+    if (what.rfind("parse error", 0) == 0) {
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    error = fmt::format("not valid JSON at line {}, column {}: {}", line,
-                        upTo > lineStart ? upTo - lineStart : 1, what);
+    } else {
+        // A number out of range: the column where it starts (the reader
+        // may have looked one character past it).
+        const std::string& token = dom.token;
+        for (size_t past = 0; past <= 1 && !token.empty(); ++past)
+            if (upTo >= token.size() + past && upTo - token.size() - past >= lineStart &&
+                text.compare(upTo - token.size() - past, token.size(), token) == 0) {
+                column = upTo - token.size() - past - lineStart + 1;
+                break;
+            }
+    }
+    error = fmt::format("not valid JSON at line {}, column {}: {}", line, column, what);
     return false;
 }
 

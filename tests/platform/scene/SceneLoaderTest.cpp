@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The parser's own out_of_range used to escape and abort the game.
         BrokenCase{"number beyond a double",
                    {{"levels/l.json", "{\"name\": \"S\",\n \"layer\": 1e400}"}},
-                   "assets/levels/l.json: not valid JSON at line 2, column 15: number overflow "
+                   "assets/levels/l.json: not valid JSON at line 2, column 11: number overflow "
                    "parsing '1e400'"},
         BrokenCase{"negative number beyond a double in a field",
                    {{"levels/l.json", kWall + "{\"type\": \"SceneDoor\", \"speed\": -1e999}]}]}"}},
