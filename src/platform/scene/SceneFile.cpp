@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/core/Files.h"
@@ -181,9 +180,10 @@ SceneFileResult SceneFile::Parse(const std::string& text, const std::string& dis
                               text.size(), kMaxFileBytes);
         return r;
     }
-    std::string why;
-    if (!ParseJson(text, r.document, why)) r.error = displayName + ": " + why;
-    if (!r.error.empty()) return r;
+    if (std::string why; !ParseJson(text, r.document, why)) {
+        r.error = displayName + ": " + why;
+        return r;
+    }
     if (!r.document.is_object()) r.error = displayName + ": expected an object at the top";
     return r;
 }
