@@ -1,11 +1,11 @@
 # The two commands of the README:
 #   make run   builds and starts the game (headless demo when there is no display)
 #   make test  builds and runs every test
-# Others: make autoplay, make bench, make asan, make tsan, make format
+# Others: make autoplay, make bench, make asan, make tsan, make clang, make fuzz, make format
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test autoplay build deps bench asan tsan format clean report
+.PHONY: run test autoplay build deps bench asan tsan clang fuzz format clean report
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,19 @@ tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan
+
+# The whole suite built by clang (the other presets build with GCC).
+clang: deps
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+	@ctest --preset clang
+
+# The libFuzzer target over the scene and level loader, FUZZ_SECONDS long.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_scene_loader
+	@scripts/run-fuzz $(FUZZ_SECONDS)
 
 bench:
 	@scripts/install-deps --bench

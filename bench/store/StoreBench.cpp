@@ -2,7 +2,8 @@
 // busy frame of 100 writes with its one commit, on a real file in a temp
 // folder (TMPDIR picks the disk). Each case reports the median and the 99th
 // percentile of single iterations besides the mean. The raw SQLite case is the
-// same 100 writes committed one by one, for scale.
+// same 100 writes committed one by one, for scale. Opening the store at
+// start-up is measured with its integrity check.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -148,6 +149,62 @@ void BM_Raw100AutocommitWrites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Raw100AutocommitWrites)->Unit(benchmark::kMicrosecond);
+
+// Start-up: opening a player's store checks it in full (integrity_check, as
+// the quick check misses rows out of key order), loads every row and sets up
+// the statements. The check alone, full and quick, on the same file shows
+// what the stronger check adds. Rows: a seasoned player's record (about 200
+// keys) and a store 25 times that.
+void FillFile(const std::string& path, int rows) {
+    auto store = KeyValueStore::Open(path);
+    for (int i = 0; i < rows; ++i)
+        store->SetInt(fmt::format("col_c_{}", i), i);
+    store->SetString("launch_dates", std::string(400, '1'));
+}
+
+void BM_OpenAtStartUp(benchmark::State& state) {
+    TempFolder tmp;
+    if (!tmp.Ok()) return state.SkipWithError("no temp folder");
+    const std::string path = tmp.File("store.sqlite");
+    FillFile(path, static_cast<int>(state.range(0)));
+    Samples samples(state);
+    for (auto _ : state) {
+        samples.Start();
+        auto store = KeyValueStore::Open(path);
+        benchmark::DoNotOptimize(store.get());
+        store.reset();
+        samples.Stop();
+    }
+}
+BENCHMARK(BM_OpenAtStartUp)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckOnly(benchmark::State& state, const char* pragma) {
+    TempFolder tmp;
+    if (!tmp.Ok()) return state.SkipWithError("no temp folder");
+    const std::string path = tmp.File("store.sqlite");
+    FillFile(path, static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    bool ok = true;
+    {
+        Samples samples(state);
+        for (auto _ : state) {
+            samples.Start();
+            ok = ok && sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) == SQLITE_OK;
+            samples.Stop();
+        }
+    }
+    sqlite3_close(db);
+    if (!ok) state.SkipWithError("check failed");
+}
+BENCHMARK_CAPTURE(BM_CheckOnly, integrity_check, "PRAGMA integrity_check")
+    ->Arg(200)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CheckOnly, quick_check, "PRAGMA quick_check")
+    ->Arg(200)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

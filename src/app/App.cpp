@@ -236,6 +236,10 @@ int Run(Options o) {
     // session says so in one line and falls back to the null renderer.
     std::unique_ptr<GraphicsSession> gfx = GraphicsSession::Open(o.headless);
     bool headless = gfx->headless();
+    if (headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "breakin: %s\n", kScreenshotNeedsAWindow);
+        return 2;
+    }
     if (headless && !o.headless && !o.seconds) {
         // The fallback of `make run` on a machine without a display: a short
         // run that shows the game starts, instead of running forever.

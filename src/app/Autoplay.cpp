@@ -98,16 +98,18 @@ std::string FormatRow(const LevelRow& r) {
 
 std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds,
                          double wallSeconds) {
-    int won = 0, frames = 0, money = 0;
+    int won = 0, frames = 0, money = 0, notBuilt = 0;
     for (const LevelRow& r : rows) {
         won += r.won() ? 1 : 0;
+        notBuilt += r.result == "not built" ? 1 : 0;
         frames += r.frames;
         money += r.money;
     }
     const double speed = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     return fmt::format(
-        "total: {} levels, {} won; {} frames; money {}; {:.1f} game s in {:.2f} wall s ({:.1f}x)",
-        rows.size(), won, frames, money, gameSeconds, wallSeconds, speed);
+        "total: {} levels, {} won{}; {} frames; money {}; {:.1f} game s in {:.2f} wall s ({:.1f}x)",
+        rows.size(), won, notBuilt ? fmt::format(", {} not built", notBuilt) : "", frames, money,
+        gameSeconds, wallSeconds, speed);
 }
 
 // ---- watcher --------------------------------------------------------------------
@@ -172,7 +174,17 @@ void RunWatcher::Observe() {
 
     if (level && level != level_.Get() && gm && gm->IsPlaying()) {
         const int index = lm->GetLevelIndex();
-        if (index + 1 >= first_ && index + 1 <= last_) Begin(level, index);
+        // Levels the catalogue passed over because they could not be built.
+        for (int l = rows_.empty() ? first_ : rows_.back().level + 1; l <= index && l <= last_;
+             ++l) {
+            LevelRow row;
+            row.level = l;
+            row.result = "not built";
+            rows_.push_back(row);
+            platform::Log::Error("Autoplay: " + FormatRow(rows_.back()));
+            finished_ = l >= last_;
+        }
+        if (!finished_ && index + 1 >= first_ && index + 1 <= last_) Begin(level, index);
         return;
     }
 

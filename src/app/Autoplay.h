@@ -38,7 +38,7 @@ struct LevelRow {
     std::string tools;   // the stages' tools, in order of first use
     double seconds = 0;  // game time from the level's start to its end
     int frames = 0;
-    std::string result;  // "won", "ARRESTED" or "not won"
+    std::string result;  // "won", "ARRESTED", "not won" or "not built"
     int money = 0;       // what the run's loot paid
     std::string note;    // why it was not won, when known
 

@@ -113,6 +113,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+            if (o.screenshot.empty()) {
+                r.error = "--screenshot needs a file";
+                return r;
+            }
         } else if (a == "--safe-area") {
             if (!value(o.safeArea)) return r;
         } else if (a == "--autoplay") {
@@ -150,6 +154,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        r.error = kScreenshotNeedsAWindow;
+        return r;
     }
     if (!o.record.empty() && !o.replay.empty()) {
         r.error = "--record and --replay cannot be used together";

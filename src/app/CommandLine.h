@@ -33,6 +33,12 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// Why a run without a window takes no screenshot (the null renderer draws
+// nothing), said before the run rather than after it.
+inline constexpr const char* kScreenshotNeedsAWindow =
+    "--screenshot needs a window: a headless run draws nothing (leave out --headless; on a "
+    "machine without a display run under Xvfb)";
 std::string Usage();
 
 }  // namespace app

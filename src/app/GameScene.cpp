@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -50,9 +52,12 @@ bool GameContent::ReadCatalogue(std::vector<std::string>& files, std::string& er
         error = path + ": cannot be read";
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("levels") ||
-        !doc["levels"].is_array()) {
+    nlohmann::json doc;
+    if (std::string why; !platform::ParseJson(text, doc, why)) {
+        error = path + ": " + why;
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array()) {
         error = path + ": expected {\"levels\": [\"levels/level01.json\", ...]}";
         return false;
     }
@@ -85,23 +90,23 @@ void GameContent::BuildGame() {
         return;
     }
     // The catalogue's templates stay outside the world, kept by the loader
-    // across reloads of the scene; a broken level file is left out with its
-    // message so the others still play.
+    // across reloads of the scene. A broken level file keeps its place as an
+    // empty entry, with its message, so every later level keeps its number
+    // (the stored level index names the same content) and the others play.
     auto* levels = scene.root->GetComponentInChildren<Gameplay::Game::LevelManager>();
     std::vector<std::string> files;
     std::string error;
     if (!ReadCatalogue(files, error)) Log::Error(error);
     levelFiles_.clear();
-    for (const std::string& file : files) {
-        SceneLoadResult prefab = loader_.Prefab(file);
-        if (!prefab) {
-            Log::Error(prefab.error);
-            continue;
-        }
-        auto* level = prefab.root->GetComponent<Gameplay::Game::Level>();
-        if (!level) {
+    const std::string catalogue = loader_.DisplayName("levels/catalogue.json");
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        Gameplay::Game::Level* level = nullptr;
+        if (SceneLoadResult prefab = loader_.Prefab(file); !prefab) {
+            Log::Error(
+                fmt::format("{}: /levels/{} (level {}): {}", catalogue, i, i + 1, prefab.error));
+        } else if (level = prefab.root->GetComponent<Gameplay::Game::Level>(); !level) {
             Log::Error(loader_.DisplayName(file) + ": the top object has no Level component");
-            continue;
         }
         if (levels) {
             levels->levels.emplace_back(level);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonText.h"
 #include "platform/render/Assets.h"
 
 namespace Content {
@@ -25,9 +26,9 @@ platform::MaterialPtr MaterialLibrary::Make(const MaterialDef& def) {
 
 bool MaterialLibrary::LoadText(const std::string& text, const std::string& path,
                                std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
+    nlohmann::json doc;
+    if (std::string why; !platform::ParseJson(text, doc, why)) {
+        error = path + ": " + why;
         return false;
     }
     if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_array()) {

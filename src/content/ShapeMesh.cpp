@@ -12,24 +12,43 @@ BREAKIN_REGISTER_COMPONENT(Content::ShapeMesh)
 
 namespace Content {
 
+// Limits far above any shape the levels use (docs/SCENES.md); the shape
+// generators still fit what is inside them to each other.
 void ShapeMesh::Fields(platform::FieldTable<ShapeMesh>& t) {
+    constexpr double kMeasure = 100;  // metres
     t.Add("shape", &ShapeMesh::shape)
         .Add("size", &ShapeMesh::size)
+        .Limit(0, kMeasure)
         .Add("bevel", &ShapeMesh::bevel)
+        .Limit(0, kMeasure)
         .Add("border", &ShapeMesh::border)
+        .Limit(0, kMeasure)
         .Add("bars", &ShapeMesh::bars)
+        .Limit(0, 64)
         .Add("barThickness", &ShapeMesh::barThickness)
+        .Limit(0, kMeasure)
         .Add("window", &ShapeMesh::window)
         .Add("holes", &ShapeMesh::holes)
+        .Limit(0, 64)
         .Add("holeCentres", &ShapeMesh::holeCentres)
+        .Limit(-kMeasure, kMeasure)
+        .Most(256)
         .Add("holeRadius", &ShapeMesh::holeRadius)
+        .Limit(0, kMeasure)
         .Add("segments", &ShapeMesh::segments)
+        .Limit(3, 1024)
         .Add("spokes", &ShapeMesh::spokes)
+        .Limit(0, 64)
         .Add("rim", &ShapeMesh::rim)
+        .Limit(0, kMeasure)
         .Add("hub", &ShapeMesh::hub)
+        .Limit(0, kMeasure)
         .Add("relief", &ShapeMesh::relief)
+        .Limit(0, kMeasure)
         .Add("taper", &ShapeMesh::taper)
-        .Add("facets", &ShapeMesh::facets);
+        .Limit(0, kMeasure)
+        .Add("facets", &ShapeMesh::facets)
+        .Limit(3, 64);
 }
 
 namespace {
@@ -121,6 +140,9 @@ platform::MeshPtr ShapeMesh::Make() const {
     const std::string key = Key(*this);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
+    // Bounded all the same, for files that make ever new shapes; meshes in
+    // use live on in their filters.
+    if (cache.size() >= 4096) cache.clear();
     platform::MeshPtr mesh = Generate(*this);
     cache.emplace(key, mesh);
     return mesh;
@@ -129,6 +151,12 @@ platform::MeshPtr ShapeMesh::Make() const {
 void ShapeMesh::Awake() {
     auto* filter = gameObject().GetComponent<platform::MeshFilter>();
     if (!filter) filter = gameObject().AddComponent<platform::MeshFilter>();
+    // Measures the generator has to fit to each other are logged with the
+    // object they belong to ("Level03/Stage1/Wall").
+    std::string path = gameObject().name();
+    for (platform::Transform* t = transform().parent(); t; t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    ShapeOwner owner(std::move(path));
     filter->SetSharedMesh(Make());
 }
 

@@ -20,12 +20,19 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kMinSize = 1e-3f;
 constexpr float kHoleSquare = 1.7f;  // half side of the square round a hole, in radii
 
+thread_local std::string g_owner;
+
+std::string On() {
+    return g_owner.empty() ? std::string() : " (on " + g_owner + ")";
+}
+
 // Sizes out of range are logged and brought into range: a mesh is always made.
 float Clamp(float v, float lo, float hi, const char* shape, const char* what) {
     hi = std::max(lo, hi);
     if (v >= lo && v <= hi) return v;
     const float c = std::isnan(v) ? lo : std::clamp(v, lo, hi);
-    Log::Errorf("Shapes::{}: {} {} is out of range [{}, {}]; using {}", shape, what, v, lo, hi, c);
+    Log::Errorf("Shapes::{}: {} {} is out of range [{}, {}]; using {}{}", shape, what, v, lo, hi, c,
+                On());
     return c;
 }
 float Positive(float v, const char* shape, const char* what) {
@@ -34,7 +41,8 @@ float Positive(float v, const char* shape, const char* what) {
 int ClampInt(int v, int lo, int hi, const char* shape, const char* what) {
     if (v >= lo && v <= hi) return v;
     const int c = std::clamp(v, lo, hi);
-    Log::Errorf("Shapes::{}: {} {} is out of range [{}, {}]; using {}", shape, what, v, lo, hi, c);
+    Log::Errorf("Shapes::{}: {} {} is out of range [{}, {}]; using {}{}", shape, what, v, lo, hi, c,
+                On());
     return c;
 }
 
@@ -118,7 +126,8 @@ MeshData HolePanel(float w, float h, float depth, const std::vector<Vec2>& centr
         if (fits)
             holes.push_back(hole);
         else
-            Log::Errorf("Shapes::{}: the hole at ({}, {}) does not fit; left out", shape, c.x, c.y);
+            Log::Errorf("Shapes::{}: the hole at ({}, {}) does not fit; left out{}", shape, c.x,
+                        c.y, On());
     }
 
     std::vector<float> xs{-w / 2, w / 2}, ys{-h / 2, h / 2};
@@ -191,6 +200,13 @@ MeshData HolePanel(float w, float h, float depth, const std::vector<Vec2>& centr
 
 }  // namespace
 
+ShapeOwner::ShapeOwner(std::string owner) : previous_(std::move(g_owner)) {
+    g_owner = std::move(owner);
+}
+ShapeOwner::~ShapeOwner() {
+    g_owner = std::move(previous_);
+}
+
 // ---- breakable ----------------------------------------------------------------
 
 MeshPtr Shapes::Slab(float width, float height, float depth, float bevel) {
@@ -255,7 +271,8 @@ MeshPtr Shapes::DoorWithWindow(float width, float height, float depth, const Rec
     const float left = -w / 2 + 0.02f * w, right = w / 2 - 0.02f * w;
     const float bottom = -h / 2 + 0.02f * h, top = h / 2 - 0.02f * h;
     if (right - left < 2 * kMinSize || top - bottom < 2 * kMinSize) {
-        Log::Error("Shapes::DoorWithWindow: the door is too small for a window; made without");
+        Log::Error("Shapes::DoorWithWindow: the door is too small for a window; made without" +
+                   On());
         return Slab(w, h, d);
     }
     const float x0 = Clamp(window.xMin(), left, right - kMinSize, "DoorWithWindow", "window left");

@@ -15,12 +15,26 @@
 // Out-of-range sizes are logged as errors and brought into range, so a mesh
 // is always made and always closed.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Mesh.h"
 
 namespace Content {
+
+// While one lives, the generators' messages end with " (on <owner>)", the
+// object whose mesh is being made (ShapeMesh names its object path).
+class ShapeOwner {
+public:
+    explicit ShapeOwner(std::string owner);
+    ~ShapeOwner();
+    ShapeOwner(const ShapeOwner&) = delete;
+    ShapeOwner& operator=(const ShapeOwner&) = delete;
+
+private:
+    std::string previous_;
+};
 
 using platform::Rect;
 using platform::Vec2;

@@ -223,9 +223,9 @@ struct BoxLanes {
     }
     // Box3::SurfaceArea, same operations.
     float SurfaceArea() const {
-        const F4 size = max - min;                                  // w, h, d
-        const F4 turned = __builtin_shuffle(size, I4{2, 0, 1, 3});  // d, w, h
-        const F4 p = size * turned;                                 // w*d, h*w, d*h
+        const F4 size = max - min;                                          // w, h, d
+        const F4 turned = __builtin_shufflevector(size, size, 2, 0, 1, 3);  // d, w, h
+        const F4 p = size * turned;                                         // w*d, h*w, d*h
         return 2.f * (p[0] + p[1] + p[2]);
     }
     Box3 ToBox() const {

@@ -55,8 +55,11 @@ public:
     bool isDropFinal = false;  // when done, drop the whole object
 
     static void Fields(platform::FieldTable<Voxelizer>& t) {
+        // A side of 256 cubes is far above any level's grid (docs/SCENES.md).
         t.Add("size", &Voxelizer::size)
+            .Limit(1, 256)
             .Add("percentComplete", &Voxelizer::percentComplete)
+            .Limit(0, 100)
             .Add("handles", &Voxelizer::handles)
             .Add("activator", &Voxelizer::activator)
             .Add("disableObjects", &Voxelizer::disableObjects)

@@ -1,6 +1,7 @@
 #include "level/LevelManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "foundation/Player.h"
@@ -91,11 +92,23 @@ void LevelManager::UpdateLevels() {
     if (Level* old = curLevel.Get()) engine.Destroy(&old->gameObject());
     curLevel.Reset();
 
-    const int p = PositionOf(curLevelIndex, static_cast<int>(levels.size()));
-    Level* tmpl = p >= 0 ? levels[static_cast<size_t>(p)].Get() : nullptr;
-    if (!tmpl) {
+    const int count = static_cast<int>(levels.size());
+    Level* tmpl = nullptr;
+    // A level whose file did not load keeps its place empty: the player goes
+    // on with the next level that can be built rather than stop here. Every
+    // place is tried once at most.
+    for (int tries = 0; !tmpl && tries <= count; ++tries) {
+        const int p = PositionOf(curLevelIndex, count);
+        tmpl = p >= 0 ? levels[static_cast<size_t>(p)].Get() : nullptr;
+        if (tmpl || p < 0 || curLevelIndex == INT32_MAX) break;
         platform::Log::Error(fmt::format(
-            "LevelManager: no level template at position {} for index {}", p, curLevelIndex));
+            "LevelManager: level {} (position {}) could not be built; going on with level {}",
+            curLevelIndex + 1, p, curLevelIndex + 2));
+        ++curLevelIndex;
+    }
+    if (!tmpl) {
+        platform::Log::Error(
+            fmt::format("LevelManager: no level can be built for index {}", curLevelIndex));
         return;
     }
     Level* level = engine.Instantiate(*tmpl, &transform());

@@ -13,6 +13,9 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{}, ""},
         {{"--headless", "--seconds", "4", "--seed", "7", "--data-dir", "/tmp/x"}, ""},
         {{"--screenshot", "shot.png", "--seconds", "3"}, ""},
+        // Said before the run, not found out after it.
+        {{"--headless", "--screenshot", "shot.png"}, app::kScreenshotNeedsAWindow},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
         {{"--safe-area", "notch", "--profile", "--help"}, ""},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"-x"}, "unknown option '-x'"},

@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "GameServicesFixture.h"
 #include "app/App.h"
 #include "app/GameScene.h"
+#include "cutting/Voxelizer.h"
+#include "foundation/ScreenshotsMaker.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/ui/UI.h"
 
 namespace {
 
@@ -124,4 +130,99 @@ TEST(Startup, ABrokenSceneStopsWithItsErrorAndKeepsTheSave) {
             << "the save was lost";
     }
     fs::remove_all(root);
+}
+
+namespace {
+
+// A copy of the shipped assets with some files replaced; BREAKIN_ASSETS
+// points at it while the object lives.
+class AssetCopy {
+public:
+    AssetCopy(const std::filesystem::path& root,
+              const std::vector<std::pair<std::string, std::string>>& files)
+        : root_(root) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        std::filesystem::copy(app::AssetDir(), root_ / "assets",
+                              std::filesystem::copy_options::recursive);
+        for (auto& [name, text] : files) {
+            FILE* f = std::fopen((root_ / "assets" / name).string().c_str(), "w");
+            std::fputs(text.c_str(), f);
+            std::fclose(f);
+        }
+        setenv("BREAKIN_ASSETS", (root_ / "assets").string().c_str(), 1);
+    }
+    ~AssetCopy() {
+        unsetenv("BREAKIN_ASSETS");
+        std::filesystem::remove_all(root_);
+    }
+    std::string data() const { return (root_ / "data").string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace
+
+// A level file that does not load keeps its place in the catalogue: later
+// levels keep their numbers, the player passes over it to the next level,
+// and the bot reports it and fails instead of playing other content under
+// its number. The broken file's number is beyond a double, which used to
+// abort the whole program.
+TEST(Startup, ABrokenLevelKeepsItsPlaceAndTheBotReportsIt) {
+    AssetCopy copy(std::filesystem::path(::testing::TempDir()) / "breakin-broken-level-test",
+                   {{"levels/level02.json", "{\"name\": \"Level02\",\n \"layer\": 1e400}"}});
+    app::Options o = Headless(copy.data());
+    o.seconds.reset();
+    o.autoplay = true;
+    o.firstLevel = 2;
+    o.lastLevel = 2;
+    Capture cap;
+    EXPECT_EQ(app::Run(o), 1);
+    auto has = [&](const std::string& part) {
+        for (auto& l : cap.lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("levels/catalogue.json: /levels/1 (level 2): prefab \"levels/level02.json\": "))
+        << "the broken file is not named with its place";
+    EXPECT_TRUE(has("levels/level02.json: not valid JSON at line 2, column 11: number overflow"));
+    EXPECT_TRUE(
+        has("LevelManager: level 2 (position 1) could not be built; going on with level 3"));
+    EXPECT_TRUE(has("not built")) << "the bot did not report the level";
+}
+
+// Ctrl+S works in the shipped game: the screenshot maker comes with the
+// start-up scene and stays, once, through the game scene and its reloads.
+class ShippedScenes : public GameServicesTest {};
+
+TEST_F(ShippedScenes, ControlSTakesAScreenshotInTheGame) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "breakin-ctrl-s-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path oldCwd = fs::current_path();
+    fs::current_path(dir);
+    platform::NullRenderer renderer;
+    platform::Physics::Attach(engine());
+    platform::ui::UI::Attach(engine());
+    app::GameContent content(app::AssetDir());
+    std::string error;
+    EXPECT_TRUE(content.LoadMaterials(error)) << error;
+    content.RegisterScenes(engine());
+    engine().LoadSceneNow("start-up");
+    Frames(2);
+    for (int load = 0; load < 2; ++load) {
+        engine().LoadSceneNow("Game");
+        Frames(2);
+    }
+    EXPECT_EQ(engine().FindObjectsOfType<ScreenshotsMaker>().size(), 1u);
+    const int now = engine().time().frameCount;
+    input_->KeyDown(now + 1, platform::Key::LeftControl);
+    input_->KeyPress(now + 2, platform::Key::S);
+    Frames(4);
+    Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
+    fs::current_path(oldCwd);
+    EXPECT_TRUE(log.Contains("Screenshot \"Screenshots/540x960/Screenshot "));
+    fs::remove_all(dir);
 }

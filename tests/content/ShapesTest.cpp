@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "content/ShapeMesh.h"
 #include "content/Shapes.h"
 #include "cutting/MeshVoxelizer.h"
 
@@ -313,4 +314,18 @@ TEST_F(ShapeLimits, OutOfRangeSizesAreLoggedAndStillGiveClosedSolids) {
         EXPECT_GT(SignedVolume(*c.mesh), 0) << c.logged;
     }
     EXPECT_TRUE(log.Contains("the hole at (0.95, 0) does not fit"));
+}
+
+// Measures a file gives within their limits but that do not fit each other
+// are logged with the object they came from.
+TEST_F(ShapeLimits, AShapeFromAFileNamesItsObject) {
+    platform::GameObject* level = engine().CreateObject("Level09");
+    platform::GameObject* wall = engine().CreateObject("Wall", &level->transform());
+    auto* shape = wall->AddComponent<Content::ShapeMesh>();
+    shape->shape = Content::ShapeKind::Frame;
+    shape->size = Vec3(2, 2, 0.1f);
+    shape->border = 3.5f;
+    shape->Awake();
+    EXPECT_TRUE(log.Contains("Shapes::Frame: border 3.5 is out of range")) << "not logged";
+    EXPECT_TRUE(log.Contains("(on Level09/Wall)")) << "the object is not named";
 }

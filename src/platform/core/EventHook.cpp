@@ -181,8 +181,10 @@ TypeDesc TypeDescriber<EventHook>::Make() {
     };
     d.fields = []() -> const std::vector<FieldDesc>& {
         static const std::vector<FieldDesc> fields = {
-            FieldDesc{"calls", &DescribeType<std::vector<EventCall>>(),
-                      [](void* o) -> void* { return &static_cast<EventHook*>(o)->calls; }}};
+            FieldDesc{"calls",
+                      &DescribeType<std::vector<EventCall>>(),
+                      [](void* o) -> void* { return &static_cast<EventHook*>(o)->calls; },
+                      {}}};
         return fields;
     };
     d.fromJson = [](const TypeDesc&, void* v, const json& j, LoadContext& ctx, std::string& error) {

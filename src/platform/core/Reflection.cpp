@@ -4,10 +4,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace platform {
 using nlohmann::json;
 
 namespace {
+
+// A number from a file as a float: false when it is not one or lies beyond
+// what a float holds (it would become infinite).
+bool FloatOf(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A whole number from a file in the range of T; false when it is not one or
+// lies outside (it would wrap).
+template <class T>
+bool WholeOf(const json& j, T& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const auto i = j.get<int64_t>();
+    if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(i);
+    return true;
+}
+
+std::string WholeError(const json& j, const char* type) {
+    if (!j.is_number_integer()) return "expected an integer";
+    return fmt::format("{} is out of the range of {}", j.dump(), type);
+}
 
 bool Floats(const json& j, float* out, size_t n, std::string& error, const char* what) {
     if (j.is_array() && j.size() == n) {
@@ -16,7 +52,10 @@ bool Floats(const json& j, float* out, size_t n, std::string& error, const char*
                 error = fmt::format("expected {} numbers for {}", n, what);
                 return false;
             }
-            out[i] = j[i].get<float>();
+            if (!FloatOf(j[i], out[i])) {
+                error = fmt::format("[{}]: {} is out of the range of a float", i, j[i].dump());
+                return false;
+            }
         }
         return true;
     }
@@ -38,16 +77,16 @@ bool ScalarFrom(const TypeDesc& t, void* v, const json& j, LoadContext&, std::st
             *static_cast<bool*>(v) = j.get<bool>();
             return true;
         case FieldKind::Int:
-            if (!j.is_number_integer()) return error = "expected an integer", false;
-            *static_cast<int*>(v) = j.get<int>();
+            if (!WholeOf(j, *static_cast<int*>(v))) return error = WholeError(j, "int"), false;
             return true;
         case FieldKind::Int64:
-            if (!j.is_number_integer()) return error = "expected an integer", false;
-            *static_cast<long long*>(v) = j.get<long long>();
+            if (!WholeOf(j, *static_cast<long long*>(v)))
+                return error = WholeError(j, "int64"), false;
             return true;
         case FieldKind::Float:
             if (!j.is_number()) return error = "expected a number", false;
-            *static_cast<float*>(v) = j.get<float>();
+            if (!FloatOf(j, *static_cast<float*>(v)))
+                return error = j.dump() + " is out of the range of a float", false;
             return true;
         case FieldKind::String:
             if (!j.is_string()) return error = "expected a string", false;
@@ -105,7 +144,10 @@ bool ScalarFrom(const TypeDesc& t, void* v, const json& j, LoadContext&, std::st
             if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() ||
                 !j[1].is_number_integer())
                 return error = "expected [x, y] integers", false;
-            *static_cast<GridPos*>(v) = GridPos{j[0].get<int>(), j[1].get<int>()};
+            GridPos p;
+            if (!WholeOf(j[0], p.x) || !WholeOf(j[1], p.y))
+                return error = "[x, y]: " + j.dump() + " is out of the range of int", false;
+            *static_cast<GridPos*>(v) = p;
             return true;
         }
         default:
@@ -188,7 +230,13 @@ TypeDesc MakeScalar(FieldKind kind, const char* name) {
 void FillEnumJson(TypeDesc& d) {
     d.fromJson = [](const TypeDesc& t, void* v, const json& j, LoadContext&, std::string& error) {
         if (j.is_number_integer()) {
-            t.enumSet(v, j.get<int>());
+            int i = 0;
+            bool known = WholeOf(j, i) && t.enumValues.empty();
+            if (WholeOf(j, i))
+                for (auto& [n, k] : t.enumValues)
+                    known = known || k == i;
+            if (!known) return error = j.dump() + " is not a value of " + t.name, false;
+            t.enumSet(v, i);
             return true;
         }
         if (j.is_string()) {
@@ -345,12 +393,89 @@ bool LoadFields(const std::vector<FieldDesc>& fields, void* owner, const json& o
             return false;
         }
         std::string e;
-        if (!fd->type->fromJson(*fd->type, fd->address(owner), it.value(), ctx, e)) {
+        if (!LoadField(*fd, owner, it.value(), ctx, e)) {
             error = fmt::format("field \"{}\" of {}: {}", it.key(), ownerName, e);
             return false;
         }
     }
     return true;
+}
+
+namespace {
+
+bool InRange(double x, const FieldLimit& limit) {
+    return x >= limit.lo && x <= limit.hi;
+}
+
+std::string RangeError(const FieldLimit& limit) {
+    return fmt::format("must lie in [{}, {}]", limit.lo, limit.hi);
+}
+
+// Numbers (and the parts of vectors and grid positions) in the field's range.
+bool CheckRange(const TypeDesc& t, const void* v, const FieldLimit& limit, std::string& error) {
+    auto each = [&](const float* f, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!InRange(f[i], limit))
+                return error = fmt::format("{} {}", f[i], RangeError(limit)), false;
+        return true;
+    };
+    switch (t.kind) {
+        case FieldKind::Int: {
+            const int x = *static_cast<const int*>(v);
+            if (InRange(x, limit)) return true;
+            return error = fmt::format("{} {}", x, RangeError(limit)), false;
+        }
+        case FieldKind::Int64: {
+            const long long x = *static_cast<const long long*>(v);
+            if (InRange(static_cast<double>(x), limit)) return true;
+            return error = fmt::format("{} {}", x, RangeError(limit)), false;
+        }
+        case FieldKind::Float:
+            return each(static_cast<const float*>(v), 1);
+        case FieldKind::Vec2:
+            return each(&(*static_cast<const Vec2*>(v))[0], 2);
+        case FieldKind::Vec3:
+            return each(&(*static_cast<const Vec3*>(v))[0], 3);
+        case FieldKind::Vec4:
+            return each(&(*static_cast<const Vec4*>(v))[0], 4);
+        case FieldKind::GridPos: {
+            const GridPos& p = *static_cast<const GridPos*>(v);
+            if (InRange(p.x, limit) && InRange(p.y, limit)) return true;
+            return error = fmt::format("[{}, {}]: each {}", p.x, p.y, RangeError(limit)), false;
+        }
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+bool LoadField(const FieldDesc& field, void* owner, const json& value, LoadContext& ctx,
+               std::string& error) {
+    const FieldLimit& limit = field.limit;
+    const TypeDesc& type = *field.type;
+    // Sizes are checked before anything is made of them.
+    if (type.kind == FieldKind::List && value.is_array() && value.size() > limit.most) {
+        error = fmt::format("{} entries, at most {} allowed", value.size(), limit.most);
+        return false;
+    }
+    if (value.is_string() && value.get_ref<const std::string&>().size() > limit.most) {
+        error = fmt::format("a text of {} bytes, at most {} allowed",
+                            value.get_ref<const std::string&>().size(), limit.most);
+        return false;
+    }
+    void* v = field.address(owner);
+    if (!type.fromJson(type, v, value, ctx, error)) return false;
+    if (type.kind == FieldKind::List) {
+        const size_t n = type.listSize(v);
+        for (size_t i = 0; i < n; ++i)
+            if (!CheckRange(*type.element, type.listAt(v, i), limit, error)) {
+                error = fmt::format("[{}]: {}", i, error);
+                return false;
+            }
+        return true;
+    }
+    return CheckRange(type, v, limit, error);
 }
 
 void SaveFields(const std::vector<FieldDesc>& fields, const void* owner, json& out) {

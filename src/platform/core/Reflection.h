@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -58,10 +59,21 @@ struct LoadContext {
     std::string file;
 };
 
+// The values a file may give a field: numbers, and each part of a vector or
+// grid position, in [lo, hi] (besides the range of the field's own type);
+// lists and strings at most `most` entries (docs/SCENES.md). A field table
+// narrows them with Limit and Most.
+struct FieldLimit {
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    size_t most = 4096;
+};
+
 struct FieldDesc {
     std::string name;
     const TypeDesc* type = nullptr;
     std::function<void*(void*)> address;  // owner -> field storage
+    FieldLimit limit;
 };
 
 struct TypeDesc {
@@ -106,6 +118,10 @@ void CopyFields(const std::vector<FieldDesc>& fields, void* dst, const void* src
 // message naming the field.
 bool LoadFields(const std::vector<FieldDesc>& fields, void* owner, const nlohmann::json& obj,
                 LoadContext& ctx, std::string& error, const std::string& ownerName);
+// Loads one field's value and checks it against the field's limits; false
+// with a message (without the field's name) when it does not fit.
+bool LoadField(const FieldDesc& field, void* owner, const nlohmann::json& value, LoadContext& ctx,
+               std::string& error);
 void SaveFields(const std::vector<FieldDesc>& fields, const void* owner, nlohmann::json& out);
 const FieldDesc* FindField(const std::vector<FieldDesc>& fields, const std::string& name);
 
@@ -133,9 +149,23 @@ public:
     template <class M, class C>
     FieldTable& Add(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of another class");
-        fields_.push_back(FieldDesc{name, &DescribeType<M>(), [member](void* o) -> void* {
-                                        return &(static_cast<T*>(o)->*member);
-                                    }});
+        fields_.push_back(
+            FieldDesc{name,
+                      &DescribeType<M>(),
+                      [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); },
+                      {}});
+        return *this;
+    }
+    // Narrows the limits of the field added last: numbers (and the parts of
+    // vectors and grid positions) to [lo, hi].
+    FieldTable& Limit(double lo, double hi) {
+        fields_.back().limit.lo = lo;
+        fields_.back().limit.hi = hi;
+        return *this;
+    }
+    // At most `most` entries in the list or string added last.
+    FieldTable& Most(size_t most) {
+        fields_.back().limit.most = most;
         return *this;
     }
     std::vector<FieldDesc>& Fields() { return fields_; }

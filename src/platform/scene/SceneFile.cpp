@@ -175,10 +175,13 @@ bool SceneFile::ReadText(const std::string& path, std::string& text) {
 
 SceneFileResult SceneFile::Parse(const std::string& text, const std::string& displayName) {
     SceneFileResult r;
-    try {
-        r.document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        r.error = displayName + ": not valid JSON: " + e.what();
+    if (text.size() > kMaxFileBytes) {
+        r.error = fmt::format("{}: {} bytes, larger than the {} a scene file may have", displayName,
+                              text.size(), kMaxFileBytes);
+        return r;
+    }
+    if (std::string why; !ParseJson(text, r.document, why)) {
+        r.error = displayName + ": " + why;
         return r;
     }
     if (!r.document.is_object()) r.error = displayName + ": expected an object at the top";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonText.h"
 
 namespace platform {
 
@@ -26,6 +27,9 @@ struct SceneSaveResult {
 
 class SceneFile {
 public:
+    // Larger files are refused before parsing (docs/SCENES.md lists the limits).
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+
     // Reads a file from disk.
     static bool ReadText(const std::string& path, std::string& text);
     // Parses one file's text; `displayName` starts every message.

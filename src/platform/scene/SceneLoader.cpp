@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 #include "platform/log/Log.h"
 
@@ -13,7 +16,13 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLayerCount = 32;
+// Limits well above any scene the game has (docs/SCENES.md): beyond them a
+// file is a mistake or an attack, and would run the stack or the memory out.
 constexpr int kMaxDepth = 200;
+constexpr size_t kMaxObjects = 20000;  // per file, prefab copies included
+constexpr size_t kMaxComponents = 64;  // per object
+constexpr size_t kMaxNameBytes = 256;  // names and tags
+constexpr size_t kMaxPrefabNesting = 16;
 
 bool OneOf(const std::string& key, std::initializer_list<const char*> names) {
     for (const char* n : names)
@@ -21,13 +30,23 @@ bool OneOf(const std::string& key, std::initializer_list<const char*> names) {
     return false;
 }
 
+// Three numbers a float can hold (a larger one would become infinite).
 bool ReadVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (int i = 0; i < 3; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
+}
+
+size_t CountObjects(const GameObject& go) {
+    size_t n = 1;
+    for (const Transform* ch : go.transform().children())
+        n += CountObjects(ch->gameObject());
+    return n;
 }
 
 std::string Child(const std::string& parentPath, const std::string& name) {
@@ -78,14 +97,27 @@ private:
         return go;
     }
 
+    // Counts objects about to be made; false once the file has too many.
+    bool Count(size_t n, const std::string& pointer, const std::string& path) {
+        objects_ += n;
+        if (objects_ <= kMaxObjects) return true;
+        return Fail(pointer, path, fmt::format("more than {} objects in one file", kMaxObjects));
+    }
+
     bool Layer(const json& j, const std::string& pointer, const std::string& path, int& out) {
         if (j.is_number_integer()) {
-            out = j.get<int>();
-            if (out < 0 || out >= kLayerCount)
-                return Fail(pointer, path, fmt::format("layer {} is not in 0-31", out));
+            // Compared wide: a huge number must not wrap into 0-31.
+            const int64_t n = j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX
+                                  ? INT64_MAX
+                                  : j.get<int64_t>();
+            if (n < 0 || n >= kLayerCount)
+                return Fail(pointer, path, fmt::format("layer {} is not in 0-31", j.dump()));
+            out = static_cast<int>(n);
             return true;
         }
         if (!j.is_string()) return Fail(pointer, path, "expected a layer name or number");
+        if (j.get_ref<const std::string&>().size() > kMaxNameBytes)
+            return Fail(pointer, path, "layer name too long");
         const std::string name = j.get<std::string>();
         out = loader_.config_.layerByName ? loader_.config_.layerByName(name) : -1;
         if (out < 0 || out >= kLayerCount)
@@ -121,6 +153,10 @@ private:
         auto name = j.find("name");
         if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
             return Fail(pointer, parentPath, "expected a \"name\"");
+        if (name->get_ref<const std::string&>().size() > kMaxNameBytes)
+            return Fail(Key(pointer, "name"), parentPath,
+                        fmt::format("a name longer than {} bytes", kMaxNameBytes));
+        if (!Count(1, pointer, parentPath)) return false;
         const std::string path = Child(parentPath, name->get<std::string>());
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!OneOf(it.key(), {"name", "active", "layer", "tag", "position", "rotation", "scale",
@@ -142,12 +178,17 @@ private:
                 go->SetLayer(layer);
             } else if (key == "tag") {
                 if (!v.is_string()) return Fail(at, path, "expected a string");
+                if (v.get_ref<const std::string&>().size() > kMaxNameBytes)
+                    return Fail(at, path, fmt::format("a tag longer than {} bytes", kMaxNameBytes));
                 go->SetTag(v.get<std::string>());
             }
         }
         if (auto comps = j.find("components"); comps != j.end()) {
             const std::string at = Key(pointer, "components");
             if (!comps->is_array()) return Fail(at, path, "expected a list of components");
+            if (comps->size() > kMaxComponents)
+                return Fail(at, path,
+                            fmt::format("more than {} components on one object", kMaxComponents));
             for (size_t i = 0; i < comps->size(); ++i)
                 if (!AddComponent((*comps)[i], fmt::format("{}/{}", at, i), *go, path))
                     return false;
@@ -196,6 +237,9 @@ private:
         auto name = j.find("name");
         if (name != j.end() && (!name->is_string() || name->get<std::string>().empty()))
             return Fail(Key(pointer, "name"), parentPath, "expected a name");
+        if (name != j.end() && name->get_ref<const std::string&>().size() > kMaxNameBytes)
+            return Fail(Key(pointer, "name"), parentPath,
+                        fmt::format("a name longer than {} bytes", kMaxNameBytes));
 
         std::string e;
         GameObject* tpl = loader_.PrefabTemplate(file.get<std::string>(), e);
@@ -204,6 +248,7 @@ private:
             return Fail(Key(pointer, "prefab"),
                         shown.empty() ? parentPath : Child(parentPath, shown), e);
         }
+        if (!Count(CountObjects(*tpl), pointer, parentPath)) return false;
         GameObject* go = Made(
             engine_.InstantiateDetached(*tpl, parent ? &parent->transform() : nullptr), parent);
         go->SetName(name != j.end() ? name->get<std::string>() : tpl->name());
@@ -231,7 +276,7 @@ private:
             const FieldDesc* fd = FindField(fields, it.key());
             if (!fd) return Fail(pointer, where, "unknown field \"" + it.key() + "\"");
             std::string e;
-            if (!fd->type->fromJson(*fd->type, fd->address(&c), it.value(), ctx_, e))
+            if (!LoadField(*fd, &c, it.value(), ctx_, e))
                 return Fail(Key(pointer, it.key()), where, "field \"" + it.key() + "\": " + e);
         }
         return true;
@@ -274,6 +319,7 @@ private:
     LoadContext ctx_;
     std::vector<PendingComponent> components_;
     std::vector<PendingInstance> instances_;
+    size_t objects_ = 0;
 };
 
 SceneLoader::SceneLoader(SceneLoaderConfig config) : config_(std::move(config)) {}
@@ -347,6 +393,10 @@ GameObject* SceneLoader::PrefabTemplate(const std::string& path, std::string& er
         config_.readFile ? config_.readFile(display, text) : SceneFile::ReadText(display, text);
     if (!read) {
         error = "bad prefab path \"" + path + "\": cannot read " + display;
+        return nullptr;
+    }
+    if (loading_.size() >= kMaxPrefabNesting) {
+        error = fmt::format("prefabs nested deeper than {}", kMaxPrefabNesting);
         return nullptr;
     }
     loading_.push_back(path);

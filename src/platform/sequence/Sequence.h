@@ -90,6 +90,9 @@ private:
 
 // Waits `seconds` of scaled game time (stands still at time scale 0).
 struct Seconds {
+    // Spelt out so Seconds(t) also compiles where aggregates cannot be
+    // initialised with parentheses (clang 14).
+    constexpr explicit Seconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;
@@ -97,6 +100,7 @@ struct Seconds {
 };
 // Waits `seconds` of real time.
 struct RealSeconds {
+    constexpr explicit RealSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;

@@ -103,19 +103,29 @@ bool MoveAside(const std::string& path, std::string& target, std::string& why) {
 }
 
 // Checks what SQLite cannot tell apart from an empty database: a short or
-// foreign file that it would otherwise silently overwrite. Empty when fine.
-std::string CheckFileKind(const std::string& path) {
+// foreign file that it would otherwise silently overwrite. Empty when fine;
+// `damage` tells a file that is not a store from one that cannot be read
+// (no permission, a disk error), which may be perfectly good.
+std::string CheckFileKind(const std::string& path, bool& damage) {
+    damage = true;
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     if (!fs::exists(st)) return {};
     if (fs::is_directory(st)) return "a folder is in its place";
     if (!fs::is_regular_file(st)) return "it is not a regular file";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fmt::format("it cannot be read: {}", std::strerror(errno));
+    if (!in) {
+        damage = false;
+        return fmt::format("it cannot be read: {}", std::strerror(errno));
+    }
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the NUL
     char head[16] = {};
     in.read(head, sizeof head);
     std::streamsize got = in.gcount();
+    if (in.bad()) {
+        damage = false;
+        return fmt::format("it cannot be read: {}", std::strerror(errno));
+    }
     if (got == 0) return {};  // an empty file is an empty database
     if (got < 16 || std::memcmp(head, kMagic, 16) != 0) return "file is not a database";
     return {};
@@ -153,19 +163,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
-    std::string why = CheckFileKind(path);
-    Attach result = why.empty() ? store->AttachFile(path, why) : Attach::Damaged;
+    bool damage = true;
+    std::string why = CheckFileKind(path, damage);
+    const bool kindOk = why.empty();
+    Attach result = kindOk ? store->AttachFile(path, why, false)
+                           : (damage ? Attach::Damaged : Attach::Unusable);
+    // A store that cannot be written (a read-only folder, say) may still be
+    // read: the player keeps their progress for this run.
+    if (result == Attach::Unusable && kindOk && Exists(path)) {
+        std::string readWhy;
+        if (store->AttachFile(path, readWhy, true) == Attach::ReadOnly) result = Attach::ReadOnly;
+    }
     switch (result) {
         case Attach::Ok:
             return store;
         case Attach::ReadOnly:
             Log::Errorf(
-                "KeyValueStore: the store {} is read-only; its values are loaded but changes will "
-                "not be saved",
-                path);
+                "KeyValueStore: the store {} cannot be written ({}); its values are loaded but "
+                "changes will not be saved",
+                path, why);
             return store;
         case Attach::Unusable:
-            Log::Errorf("KeyValueStore: cannot open the store {} ({}); {}", path, why, kMemoryOnly);
+            // Left exactly where it is: it may be sound, and readable again
+            // once its permissions are mended.
+            Log::Errorf("KeyValueStore: cannot open the store {} ({}); left it untouched, {}", path,
+                        why, kMemoryOnly);
             return store;
         case Attach::Damaged:
             break;
@@ -181,7 +203,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     }
     store->movedAside_ = target;
     std::string freshWhy;
-    if (store->AttachFile(path, freshWhy) != Attach::Ok) {
+    if (store->AttachFile(path, freshWhy, false) != Attach::Ok) {
         Log::Errorf(
             "KeyValueStore: {} is not a usable store ({}); moved it to {}, but a new store "
             "could not be made there ({}); {}",
@@ -194,11 +216,24 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     return store;
 }
 
-KeyValueStore::Attach KeyValueStore::AttachFile(const std::string& path, std::string& why) {
+KeyValueStore::Attach KeyValueStore::AttachFile(const std::string& path, std::string& why,
+                                                bool readOnlyCopy) {
     values_.clear();
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = SQLITE_OK;
+    if (!readOnlyCopy) {
+        rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    } else {
+        // Without a log next to it the file holds every committed value, and
+        // can be read as it stands even where SQLite may create nothing.
+        std::error_code ec;
+        const bool log = fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
+        char* uri = sqlite3_mprintf("file:%s%s", path.c_str(), log ? "" : "?immutable=1");
+        rc = sqlite3_open_v2(uri, &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_free(uri);
+    }
     auto fail = [&](int code) {
         why = Describe(db_, code);
         CloseDb();
@@ -209,14 +244,18 @@ KeyValueStore::Attach KeyValueStore::AttachFile(const std::string& path, std::st
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kWaitBusyMs);
     // SQLite opens a file it may not write read-only instead of failing.
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    const bool readOnly = readOnlyCopy || sqlite3_db_readonly(db_, "main") == 1;
     bool needTable = false;
 
     // Nothing is written before the file is known to be a sound store (or an
     // empty database): a file moved aside keeps its bytes.
     {
         Stmt check;
-        rc = Prepare(db_, "PRAGMA quick_check", &check.s);
+        // The full check: the quick one misses rows out of key order (after
+        // swapped pages or flipped bits), and writes would then go to
+        // duplicate rows and be lost. On a store this size it costs well
+        // under a millisecond (bench/store).
+        rc = Prepare(db_, "PRAGMA integrity_check", &check.s);
         if (rc != SQLITE_OK) return fail(rc);
         std::string problems;
         while ((rc = sqlite3_step(check.s)) == SQLITE_ROW) {
@@ -306,7 +345,27 @@ KeyValueStore::Attach KeyValueStore::AttachFile(const std::string& path, std::st
     rc = needTable ? SQLITE_OK : LoadRows();
     if (rc != SQLITE_OK) return fail(rc);
 
+    // A writable file in a folder where SQLite can make no log is read fine
+    // but refuses every write: find out now rather than at the first save.
+    if (!readOnly) {
+        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (int primary = rc & 0xff; primary == SQLITE_READONLY ||
+                                            primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+                                            primary == SQLITE_AUTH) {
+            why = Describe(db_, rc);
+            CloseDb();
+            return Attach::ReadOnly;
+        } else if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+            // Another copy of the game writing is fine: commits are retried.
+            return fail(rc);
+        }
+    }
+
     if (readOnly) {
+        if (why.empty())
+            why = readOnlyCopy ? "no changes can be made there" : "the file is read-only";
         // Nothing can be written: keep what was read, in memory.
         CloseDb();
         return Attach::ReadOnly;

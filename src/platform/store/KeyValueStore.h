@@ -28,9 +28,11 @@ namespace platform {
 class KeyValueStore {
 public:
     // Opens or creates the store at `path`. Never fails: a file that is not a
-    // usable store is moved aside (see MovedAsidePath) and a fresh store is
-    // made; when no file can be used at all the store lives in memory only.
-    // Either case logs one error line.
+    // sound store is moved aside (see MovedAsidePath) and a fresh store is
+    // made. A file that cannot be opened for another reason (permissions, a
+    // read-only folder) is left exactly where it is: its values are loaded
+    // when it can be read, and the store lives in memory only. Every such
+    // case logs one error line.
     [[nodiscard]] static std::unique_ptr<KeyValueStore> Open(const std::string& path);
     // A store that lives in memory only (tests, or when nothing can be saved).
     [[nodiscard]] static std::unique_ptr<KeyValueStore> OpenInMemory();
@@ -98,7 +100,9 @@ private:
     enum class Attach { Ok, ReadOnly, Damaged, Unusable };
     // Opens the SQLite file, checks it is a sound store and loads its rows.
     // On anything but Ok the connection is closed again; `why` says what failed.
-    Attach AttachFile(const std::string& path, std::string& why);
+    // With `readOnlyCopy` the file is only read (for a store in a place that
+    // cannot be written) and the result is ReadOnly on success.
+    Attach AttachFile(const std::string& path, std::string& why, bool readOnlyCopy);
     int LoadRows();  // an SQLite result code
     void Commit(int busyTimeoutMs);
     bool WriteTransaction();

@@ -321,6 +321,14 @@ std::string Nested(int depth) {
     return s;
 }
 
+// `item` n times, separated by commas.
+std::string Repeated(const std::string& item, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += (i ? "," : "") + item;
+    return s;
+}
+
 const std::string kWall =
     R"({"name": "Stage1", "children": [{"name": "Lamp"}, {"name": "Wall", "components": [)";
 
@@ -330,9 +338,82 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"missing file", {}, "assets/levels/l.json: cannot read the file"},
         BrokenCase{"not JSON",
                    {{"levels/l.json", "{\"name\": \"Stage1\",}"}},
-                   "assets/levels/l.json: not valid JSON: [json.exception.parse_error.101] parse "
-                   "error at line 1, column 19",
+                   "assets/levels/l.json: not valid JSON at line 1, column 19: syntax error",
                    true},
+        // The parser's own out_of_range used to escape and abort the game.
+        BrokenCase{"number beyond a double",
+                   {{"levels/l.json", "{\"name\": \"S\",\n \"layer\": 1e400}"}},
+                   "assets/levels/l.json: not valid JSON at line 2, column 11: number overflow "
+                   "parsing '1e400'"},
+        BrokenCase{"negative number beyond a double in a field",
+                   {{"levels/l.json", kWall + "{\"type\": \"SceneDoor\", \"speed\": -1e999}]}]}"}},
+                   "assets/levels/l.json: not valid JSON at line 1, column ",
+                   true},
+        BrokenCase{"file too large",
+                   {{"levels/l.json", std::string(5u << 20, ' ')}},
+                   "assets/levels/l.json: 5242880 bytes, larger than the 4194304 a scene file may "
+                   "have"},
+        BrokenCase{"whole number beyond int",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor", "count": 2147483648}]}]})"}},
+                   "assets/levels/l.json: /children/1/components/0/count (Stage1/Wall#SceneDoor): "
+                   "field \"count\": 2147483648 is out of the range of int"},
+        BrokenCase{
+            "whole number below int",
+            {{"levels/l.json", kWall + R"({"type": "SceneDoor", "count": -2147483649}]}]})"}},
+            "field \"count\": -2147483649 is out of the range of int",
+            true},
+        BrokenCase{"unsigned number beyond int64 in a grid position",
+                   {{"levels/l.json",
+                     kWall + R"({"type": "SceneDoor", "size": [1, 18446744073709551615]}]}]})"}},
+                   "field \"size\": [x, y]: [1,18446744073709551615] is out of the range of int",
+                   true},
+        BrokenCase{"number beyond a float",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor", "speed": 1e300}]}]})"}},
+                   "field \"speed\": 1e+300 is out of the range of a float",
+                   true},
+        BrokenCase{
+            "vector part beyond a float",
+            {{"levels/l.json", kWall + R"({"type": "SceneDoor", "offset": [0, 1e39, 0]}]}]})"}},
+            "field \"offset\": [1]: 1e+39 is out of the range of a float",
+            true},
+        BrokenCase{"position beyond a float",
+                   {{"levels/l.json", R"({"name": "S", "position": [0, 0, -1e300]})"}},
+                   "assets/levels/l.json: /position (S): expected [x, y, z] numbers"},
+        BrokenCase{"enumeration number that is no value",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor", "tool": 7}]}]})"}},
+                   "field \"tool\": 7 is not a value of scene_test::Tool",
+                   true},
+        BrokenCase{"layer number that would wrap into range",
+                   {{"levels/l.json", R"({"name": "S", "layer": 4294967297})"}},
+                   "assets/levels/l.json: /layer (S): layer 4294967297 is not in 0-31"},
+        BrokenCase{"list longer than a field allows",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor", "targets": [)" +
+                                          Repeated("null", 4097) + "]}]}]}"}},
+                   "field \"targets\": 4097 entries, at most 4096 allowed",
+                   true},
+        BrokenCase{"text longer than a field allows",
+                   {{"levels/l.json", kWall + R"({"type": "SceneDoor", "label": ")" +
+                                          std::string(5000, 'x') + "\"}]}]}"}},
+                   "field \"label\": a text of 5000 bytes, at most 4096 allowed",
+                   true},
+        BrokenCase{"name too long",
+                   {{"levels/l.json", "{\"name\": \"" + std::string(300, 'n') + "\"}"}},
+                   "assets/levels/l.json: /name: a name longer than 256 bytes"},
+        BrokenCase{"too many components on an object",
+                   {{"levels/l.json", R"({"name": "S", "components": [)" +
+                                          Repeated(R"({"type": "SceneSpinner"})", 65) + "]}"}},
+                   "assets/levels/l.json: /components (S): more than 64 components on one object"},
+        BrokenCase{"too many objects in a file",
+                   {{"levels/l.json", R"({"name": "S", "children": [)" +
+                                          Repeated(R"({"name": "c"})", 20000) + "]}"}},
+                   "assets/levels/l.json: /children/19999 (S): more than 20000 objects in one "
+                   "file"},
+        BrokenCase{"prefab copies counted as objects",
+                   {{"levels/l.json", R"({"name": "S", "children": [)" +
+                                          Repeated(R"({"prefab": "p/Big.json"})", 3) + "]}"},
+                    {"p/Big.json",
+                     R"({"name": "B", "children": [)" + Repeated(R"({"name": "c"})", 7999) + "]}"}},
+                   "assets/levels/l.json: /children/2 (S): more than 20000 objects in one file"},
         BrokenCase{"unknown component",
                    {{"levels/l.json", kWall + R"({"type": "Voxelizr"}]}]})"}},
                    "assets/levels/l.json: /children/1/components/0 (Stage1/Wall): unknown "

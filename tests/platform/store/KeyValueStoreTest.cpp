@@ -451,6 +451,26 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
              WriteBytes(path_, b);
          },
          "integrity check failed"},
+        // Rows out of key order (swapped pages or flipped bits): every row
+        // reads and the quick check passes, but writes would go to duplicate
+        // rows and be lost.
+        {"rows out of key order",
+         [&] {
+             {
+                 auto s = KeyValueStore::Open(path_);
+                 s->SetInt("aaaa_key", 1);
+                 s->SetInt("launch_count", 5);
+                 s->SetInt("zzzz_key", 9);
+             }
+             std::string b = ReadBytes(path_);
+             const size_t a = b.find("aaaa_key"), z = b.find("zzzz_key");
+             ASSERT_NE(a, std::string::npos);
+             ASSERT_NE(z, std::string::npos);
+             b.replace(a, 8, "zzzz_key");
+             b.replace(z, 8, "aaaa_key");
+             WriteBytes(path_, b);
+         },
+         "integrity check failed: row not in PRIMARY KEY order"},
         {"garbage with stale log",
          [&] {
              WriteBytes(path_, garbage);
@@ -548,13 +568,17 @@ TEST_F(StoreTest, UncreatableFileFallsBackToMemory) {
     EXPECT_EQ(ReadBytes(dir_ / "not-a-folder"), "x");
 }
 
-// Permission cases; root ignores file permissions, so these run only as a user.
+// Permission cases; root ignores file permissions, so these run only as a
+// user (ctest runs them as one, see StoreAsUser in CMakeLists.txt). A good
+// store that cannot be read or written is never treated as damaged: it stays
+// where it is, as it is, and the game runs on memory.
 TEST_F(StoreTest, FilePermissionsWhenNotRoot) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     {
         auto s = Open();
         s->SetInt("Money", 9);
     }
+    const std::string saved = ReadBytes(path_);
     // Read-only: the values load, changes stay in memory, the file stays.
     fs::permissions(path_, fs::perms::owner_read);
     {
@@ -565,29 +589,50 @@ TEST_F(StoreTest, FilePermissionsWhenNotRoot) {
         EXPECT_THAT(errors_[0], HasSubstr("read-only"));
         EXPECT_TRUE(MovedAside().empty());
     }
-    // Unreadable: moved aside like any file that cannot be read as the store.
+    // Unreadable: left untouched, nothing saved, and the values are back once
+    // the permissions are mended.
     fs::permissions(path_, fs::perms::none);
     errors_.clear();
-    auto s = Open();
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_THAT(errors_[0], HasSubstr("cannot be read"));
-    EXPECT_EQ(MovedAside().size(), 1u);
-    EXPECT_TRUE(s->IsPersistent());
-    EXPECT_FALSE(s->HasKey("Money"));
-    s.reset();
+    {
+        auto s = Open();
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_THAT(errors_[0], HasSubstr("cannot be read: Permission denied"));
+        EXPECT_THAT(errors_[0], HasSubstr("left it untouched"));
+        EXPECT_TRUE(MovedAside().empty());
+        EXPECT_FALSE(s->IsPersistent());
+        s->SetInt("Money", 1);
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(path_), saved);
+    EXPECT_EQ(Open()->GetInt("Money"), 9);
+
+    // A good store in a folder that cannot be changed: its values load, the
+    // file stays as it is.
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    errors_.clear();
+    {
+        auto s = Open();
+        EXPECT_EQ(s->GetInt("Money"), 9);
+        EXPECT_FALSE(s->IsPersistent());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_THAT(errors_[0], HasSubstr("cannot be written"));
+        s->SetInt("Money", 2);
+    }
+    EXPECT_EQ(ReadBytes(path_), saved);
+    fs::permissions(dir_, fs::perms::owner_all);
 
     // A damaged file in a folder that cannot be changed stays as it is; the
     // game runs on memory.
     WriteBytes(path_, "garbage");
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     errors_.clear();
-    s = Open();
+    auto s = Open();
     fs::permissions(dir_, fs::perms::owner_all);
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_THAT(errors_[0], HasSubstr("could not be moved aside"));
     EXPECT_FALSE(s->IsPersistent());
     EXPECT_EQ(ReadBytes(path_), "garbage");
-    EXPECT_EQ(MovedAside().size(), 1u);  // only the earlier one
+    EXPECT_TRUE(MovedAside().empty());
 }
 
 // A commit that fails (here: another process holds the write lock) is logged
