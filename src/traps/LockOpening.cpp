@@ -34,8 +34,10 @@ bool LockOpening::IsPlaying() {
 }
 
 platform::Sequence LockOpening::PlayingSeconds(float seconds) {
+    // Frame times summed in floats fall a hair short of a round figure; a
+    // wait must not run a frame long for it.
     float left = seconds;
-    while (left > 0) {
+    while (left > 1e-4f) {
         co_await platform::NextFrame{};
         if (IsPlaying()) left -= platform::Time::deltaTime();
     }
