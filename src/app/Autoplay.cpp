@@ -83,36 +83,46 @@ double autoplay::GameSeconds() {
 // ---- rows -----------------------------------------------------------------------
 
 std::string FormatRowHeader() {
-    return fmt::format("{:>5}  {:>6}  {:<24}  {:>8}  {:>7}  {:<9}  {:>6}", "level", "stages",
-                       "tools", "seconds", "frames", "result", "money");
+    return fmt::format("{:>5}  {:>6}  {:<24}  {:>8}  {:>7}  {:<9}  {:>6}  {:>6}", "level", "stages",
+                       "tools", "seconds", "frames", "result", "money", "alarms");
 }
 
 std::string FormatRow(const LevelRow& r) {
-    std::string s = fmt::format("{:>5}  {:>6}  {:<24}  {:>8.2f}  {:>7}  {:<9}  {:>6}", r.level,
-                                fmt::format("{}/{}", r.stagesDone, r.stages), r.tools, r.seconds,
-                                r.frames, r.result, r.money);
+    std::string s = fmt::format("{:>5}  {:>6}  {:<24}  {:>8.2f}  {:>7}  {:<9}  {:>6}  {:>6}",
+                                r.level, fmt::format("{}/{}", r.stagesDone, r.stages), r.tools,
+                                r.seconds, r.frames, r.result, r.money, r.alarms);
     if (!r.note.empty()) s += "  (" + r.note + ")";
     return s;
 }
 
 std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds,
                          double wallSeconds) {
-    int won = 0, frames = 0, money = 0;
+    int won = 0, frames = 0, money = 0, alarms = 0;
     for (const LevelRow& r : rows) {
         won += r.won() ? 1 : 0;
         frames += r.frames;
         money += r.money;
+        alarms += r.alarms;
     }
     const double speed = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     return fmt::format(
-        "total: {} levels, {} won; {} frames; money {}; {:.1f} game s in {:.2f} wall s ({:.1f}x)",
-        rows.size(), won, frames, money, gameSeconds, wallSeconds, speed);
+        "total: {} levels, {} won; {} frames; money {}; {} alarms; {:.1f} game s in {:.2f} wall s "
+        "({:.1f}x)",
+        rows.size(), won, frames, money, alarms, gameSeconds, wallSeconds, speed);
 }
 
 // ---- watcher --------------------------------------------------------------------
 
 RunWatcher::RunWatcher(int first, int last, double levelSeconds)
-    : first_(first), last_(last), levelSeconds_(levelSeconds) {}
+    : first_(first), last_(last), levelSeconds_(levelSeconds) {
+    logListener_ = platform::Log::AddListener([this](platform::LogLevel, std::string_view m) {
+        if (m == "Alarm!" || m == "Digital lock failed" || m == "LimbLock failed") ++alarmLines_;
+    });
+}
+
+RunWatcher::~RunWatcher() {
+    platform::Log::RemoveListener(logListener_);
+}
 
 void RunWatcher::Begin(Level* level, int index) {
     level_ = level;
@@ -131,6 +141,9 @@ void RunWatcher::Begin(Level* level, int index) {
     startTime_ = GameSeconds();
     startScore_ = Player::Instance().LevelScore;
     note_.clear();
+    policeStarts_ = 0;
+    policeSeen_ = false;
+    alarmLines_ = 0;
 }
 
 void RunWatcher::End(const std::string& result) {
@@ -140,6 +153,7 @@ void RunWatcher::End(const std::string& result) {
     row_.frames = frame_ - startFrame_;
     row_.result = result;
     row_.money = Player::Instance().LevelScore - startScore_;
+    row_.alarms = std::max(policeStarts_, alarmLines_);
     if (result != "won") row_.note = note_;
     rows_.push_back(row_);
     platform::Log::Info("Autoplay: " + FormatRow(row_));
@@ -156,6 +170,10 @@ void RunWatcher::Observe() {
     Level* level = lm ? lm->GetCurLevel() : nullptr;
 
     if (inRun_) {
+        if (Level* watched = level_.Get()) {
+            if (watched->isPolice && !policeSeen_) ++policeStarts_;
+            policeSeen_ = watched->isPolice;
+        }
         if (gm && gm->IsWon()) {
             End("won");
         } else if (gm && gm->IsLose()) {

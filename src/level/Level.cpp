@@ -161,6 +161,7 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
         if (tools && stage.ToolsPos)
             tools->transform().SetPosition(stage.ToolsPos->transform().position());
         if (LayerActivator* lock = StageLock(stage)) lock->Active();
+        if (!isPolice) ActivateLaserAlarm(stage.Layer.Get(), true);
     } else {
         // The lock starts once the camera shows it. The stage is looked up
         // again then: it may have been finished during the flight.
@@ -172,6 +173,10 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
             if (!level || !r || level->layers.empty() || level->layers.front().Layer.Get() != r)
                 return;
             if (LayerActivator* lock = StageLock(level->layers.front())) lock->Active();
+            // Armed on arrival, not before the flight: the tool holder flies
+            // from wherever the last stage left it and could cross a beam of
+            // this stage on the way, an alarm nobody could avoid.
+            if (!level->isPolice) ActivateLaserAlarm(r, true);
         });
     }
     if (tools) tools->transform().SetLocalScale(platform::Vec3(stage.ToolsScale));
@@ -180,7 +185,6 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
     if (links.selectTool) links.selectTool(static_cast<int>(stage.Tools));
     WakeBodies(stage.Layer.Get());
     ShowLines(stage);
-    if (!isPolice) ActivateLaserAlarm(stage.Layer.Get(), true);
 }
 
 void Level::ActivateLaserAlarm(GameObject* root, bool on) {

@@ -9,7 +9,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
-
 class InputKey : public platform::Component {
     BREAKIN_COMPONENT(InputKey)
 public:

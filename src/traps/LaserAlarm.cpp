@@ -35,22 +35,22 @@ void LaserAlarm::OnEnable() {
     }
 }
 
-double LaserAlarm::SlideTime() const {
-    return platform::Engine::Get().time().time - slideStart_;
-}
-
-Vec3 LaserAlarm::SlidePosition(double t) const {
-    const double pass = animTime > 0 ? t / animTime : 0;
-    const double n = std::floor(pass);
-    double f = pass - n;
-    if (pindPong && static_cast<long long>(n) % 2 == 1) f = 1 - f;
-    const Vec2 d = animOffset * static_cast<float>(f);
+Vec3 LaserAlarm::PredictPosition(double ahead) const {
+    if (!IsSliding()) return transform().position();
+    double share = passShare_ + (animTime > 0 ? ahead / animTime : 0);
+    long long pass = pass_;
+    const double whole = std::floor(share);
+    pass += static_cast<long long>(whole);
+    share -= whole;
+    if (pindPong && pass % 2 == 1) share = 1 - share;
+    const Vec2 d = animOffset * static_cast<float>(share);
     return Vec3(startPos.x + d.x, startPos.y + d.y, transform().position().z);
 }
 
 void LaserAlarm::StartSlide() {
     StopSlide();
-    slideStart_ = platform::Engine::Get().time().time;
+    pass_ = 0;
+    passShare_ = 0;
     slide_ = platform::Sequences::Start(this, Slide(Vec2(0), animOffset, animTime));
 }
 
@@ -62,10 +62,13 @@ void LaserAlarm::StopSlide() {
 platform::Sequence LaserAlarm::Slide(Vec2 from, Vec2 to, float time) {
     for (;;) {
         co_await Common::RTHelper::Helper::Crt(time, [this, from, to](float f) {
+            passShare_ = f;
             const Vec2 p = from + f * (to - from);
             const Vec3 now = transform().position();
             transform().SetPosition(Vec3(startPos.x + p.x, startPos.y + p.y, now.z));
         });
+        ++pass_;
+        passShare_ = 0;
         if (pindPong) std::swap(from, to);
         // A pass of zero length would never wait.
         if (time <= 0) co_await platform::NextFrame{};

@@ -46,11 +46,10 @@ public:
     void Deactivate() override;
     void SetStageActive(bool on) override;
 
-    // Where the slide puts the emitter at `t` seconds after it began (the
-    // path the bot predicts).
-    platform::Vec3 SlidePosition(double t) const;
+    // Where the slide will have put the emitter `ahead` seconds from now,
+    // as a player judges a beam's motion by watching it.
+    platform::Vec3 PredictPosition(double ahead) const;
     bool IsSliding() const { return started_ && !isStop && !isDeactivate; }
-    double SlideTime() const;
 
 private:
     platform::Sequence Slide(platform::Vec2 from, platform::Vec2 to, float time);
@@ -61,7 +60,8 @@ private:
 
     platform::SequenceId slide_ = platform::kNoSequence;
     bool started_ = false;
-    double slideStart_ = 0;
+    int pass_ = 0;         // passes finished since the slide began
+    float passShare_ = 0;  // how far into the current pass, 0..1
 };
 
 }  // namespace Gameplay::Traps

@@ -64,7 +64,7 @@ TEST_F(LaserTrapTest, SlidesAlongItsPathWithAndWithoutPingPong) {
         Frames(1);  // started
         Seconds(c.seconds);
         EXPECT_NEAR(laser->transform().position().x, c.x, 0.05f);
-        EXPECT_NEAR(laser->SlidePosition(laser->SlideTime()).x, c.x, 0.05f);
+        EXPECT_NEAR(laser->PredictPosition(0).x, c.x, 0.05f);
         engine().Destroy(&laser->gameObject());
         Frames(1);
     }

@@ -41,6 +41,9 @@
 #include "tools/ToolControl.h"
 #include "tools/ToolSwitcher.h"
 #include "tools/ToolsManager.h"
+#include "traps/ElectroAlarm.h"
+#include "traps/LaserAlarm.h"
+#include "traps/RotatingBeamTrap.h"
 
 namespace app {
 
@@ -176,6 +179,15 @@ struct AutoplayBot::State {
     GridPos dwellCube{-1, -1};
     double dwellSince = 0;
 
+    // Traps of the current stage, looked up with the activators.
+    std::vector<platform::Ref<Gameplay::Traps::LaserAlarm>> lasers;
+    std::vector<platform::Ref<Gameplay::Traps::ElectroAlarm>> fences;
+    std::vector<platform::Ref<Gameplay::Traps::RotatingBeamTrap>> crosses;
+    double blockedSince = -1;  // a drag held back by a trap in the way
+    // Locks.
+    double lockSeenAt = -1;
+    int lockTapped = 0;  // digits typed / good dial taps made by the bot
+
     int frame() const { return input->frame(); }
 
     // ---- finger ----
@@ -278,6 +290,22 @@ struct AutoplayBot::State {
         const float dt = std::max(1e-4f, platform::Time::deltaTime());
         const float step = std::min(len, speed * dt);
         const Vec3 to = h + Vec3(d / len * step, 0);
+        if (HasTraps()) {
+            // A point some beam sweeps over is no place to work: given up.
+            if (SweptAtAll(goal)) return true;
+            // Never into a beam or a fence, now or in the next moments; a
+            // point that stays blocked is given up.
+            if (Unsafe(Vec2(to), kTrapHorizon)) {
+                const double now = GameSeconds();
+                if (blockedSince < 0) blockedSince = now;
+                if (now - blockedSince > 3.0 || Unsafe(goal, 0, true)) {
+                    blockedSince = -1;
+                    return true;
+                }
+                return false;
+            }
+            blockedSince = -1;
+        }
         const Vec2 next = finger + (ScreenOf(to) - ScreenOf(h));
         if (!OnScreen(next, 3.f)) {
             Release();  // out of room: lift and start again over the tool
@@ -324,8 +352,29 @@ struct AutoplayBot::State {
         tapTarget = nullptr;
         nextActsLookup = 0;
         skipped.clear();
+        lasers.clear();
+        fences.clear();
+        crosses.clear();
+        blockedSince = -1;
+        lockSeenAt = -1;
+        lockTapped = 0;
         dwellCube = {-1, -1};
     }
+
+    // ---- traps (autoplay/Traps.cpp) ----
+    static constexpr double kTrapHorizon = 0.45;  // seconds of beam motion foreseen
+    void LookUpTraps(GameObject* scope);
+    bool HasTraps() const { return !lasers.empty() || !fences.empty() || !crosses.empty(); }
+    // Whether the tool holder at p (world x-y) touches a trap now or within
+    // `horizon` seconds; only the traps that do not move when staticOnly.
+    bool Unsafe(Vec2 p, double horizon, bool staticOnly = false) const;
+    // Whether a beam or fence reaches p at some moment of its motion.
+    bool SweptAtAll(Vec2 p) const;
+    // Moves the tool out of a beam that is coming; true while it does.
+    bool AvoidTraps();
+
+    // ---- locks (autoplay/Locks.cpp) ----
+    bool WorkLock(BaseActivator* check);
 
     void Note(const std::string& n) {
         if (watcher) watcher->SetNote(n);

@@ -45,10 +45,14 @@ void AutoplayBot::State::WorkStage(Level& lv, LevelLayer& stage) {
         CollectActivators(check, found, scope);
         acts.assign(found.begin(), found.end());
         wires.clear();
+        LookUpTraps(scope);
         if (scope)
             for (ConnectorActivator* w : FindBelow<ConnectorActivator>(scope))
                 wires.emplace_back(w->connector, &w->gameObject());
     }
+
+    if (WorkLock(check)) return;
+    if (AvoidTraps()) return;
 
     // Progress over everything the stage waits on; a stall changes the way
     // of working.
