@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/autoplay/BotState.h"
+#include "level/LockActivator.h"
 
 #include <fmt/format.h>
 
@@ -83,14 +84,16 @@ double autoplay::GameSeconds() {
 // ---- rows -----------------------------------------------------------------------
 
 std::string FormatRowHeader() {
-    return fmt::format("{:>5}  {:>6}  {:<24}  {:>8}  {:>7}  {:<9}  {:>6}  {:>6}", "level", "stages",
-                       "tools", "seconds", "frames", "result", "money", "alarms");
+    return fmt::format("{:>5}  {:>6}  {:<24}  {:<16}  {:>8}  {:>7}  {:<9}  {:>6}  {:>6}", "level",
+                       "stages", "tools", "traps+locks", "seconds", "frames", "result", "money",
+                       "alarms");
 }
 
 std::string FormatRow(const LevelRow& r) {
-    std::string s = fmt::format("{:>5}  {:>6}  {:<24}  {:>8.2f}  {:>7}  {:<9}  {:>6}  {:>6}",
-                                r.level, fmt::format("{}/{}", r.stagesDone, r.stages), r.tools,
-                                r.seconds, r.frames, r.result, r.money, r.alarms);
+    std::string s = fmt::format(
+        "{:>5}  {:>6}  {:<24}  {:<16}  {:>8.2f}  {:>7}  {:<9}  {:>6}  {:>6}", r.level,
+        fmt::format("{}/{}", r.stagesDone, r.stages), r.tools, r.guards.empty() ? "-" : r.guards,
+        r.seconds, r.frames, r.result, r.money, r.alarms);
     if (!r.note.empty()) s += "  (" + r.note + ")";
     return s;
 }
@@ -136,6 +139,23 @@ void RunWatcher::Begin(Level* level, int index) {
         seen.push_back(st.Tools);
         if (!row_.tools.empty()) row_.tools += "+";
         row_.tools += ToolName(st.Tools);
+    }
+    auto guard = [this](const char* name) {
+        if (row_.guards.find(name) != std::string::npos) return;
+        if (!row_.guards.empty()) row_.guards += "+";
+        row_.guards += name;
+    };
+    for (const LevelLayer& st : level->layers) {
+        if (GameObject* root = st.Layer.Get()) {
+            if (!root->GetComponentsInChildren<Gameplay::Traps::LaserAlarm>(true).empty())
+                guard("laser");
+            if (!root->GetComponentsInChildren<Gameplay::Traps::ElectroAlarm>(true).empty())
+                guard("fence");
+            if (!root->GetComponentsInChildren<Gameplay::Traps::RotatingBeamTrap>(true).empty())
+                guard("cross");
+        }
+        if (dynamic_cast<Gameplay::Game::LockActivator*>(st.CheckDone.Get()))
+            guard(st.GetLockType() == 1 ? "code" : "dial");
     }
     startFrame_ = frame_;
     startTime_ = GameSeconds();

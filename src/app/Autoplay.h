@@ -36,6 +36,7 @@ struct LevelRow {
     int stages = 0;      // stages of the level
     int stagesDone = 0;  // stages finished when the run ended
     std::string tools;   // the stages' tools, in order of first use
+    std::string guards;  // traps and locks met: laser, fence, cross, code, dial
     double seconds = 0;  // game time from the level's start to its end
     int frames = 0;
     std::string result;  // "won", "ARRESTED" or "not won"
