@@ -98,7 +98,8 @@ protected:
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-// The row's columns: level, stages, tools, seconds, frames, result, money.
+// The row's columns: level, stages, tools, traps and locks, seconds, frames,
+// result, money, alarms.
 std::vector<std::string> Columns(const std::string& row) {
     std::istringstream in(row);
     std::vector<std::string> out;
@@ -113,10 +114,11 @@ TEST_F(AutoplayRun, WinsTheFirstTwoLevelsAndLeavesNoDataBehind) {
     ASSERT_EQ(r.rows.size(), 2u) << r.out;
     for (size_t i = 0; i < r.rows.size(); ++i) {
         const auto c = Columns(r.rows[i]);
-        ASSERT_GE(c.size(), 7u) << r.rows[i];
+        ASSERT_GE(c.size(), 9u) << r.rows[i];
         EXPECT_EQ(c[0], std::to_string(i + 1));
-        EXPECT_EQ(c[5], "won") << r.rows[i];
-        EXPECT_GT(std::stoi(c[6]), 0) << "the loot pays: " << r.rows[i];
+        EXPECT_EQ(c[6], "won") << r.rows[i];
+        EXPECT_GT(std::stoi(c[7]), 0) << "the loot pays: " << r.rows[i];
+        EXPECT_EQ(c[8], "0") << "no alarm: " << r.rows[i];
         // Every stage was worked through.
         const auto slash = c[1].find('/');
         EXPECT_EQ(c[1].substr(0, slash), c[1].substr(slash + 1)) << r.rows[i];
