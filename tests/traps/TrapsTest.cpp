@@ -247,6 +247,28 @@ TEST_F(LaserTrapTest, StageSwitchTurnsItsTrapsOnAndOff) {
     EXPECT_TRUE(cross->MyBeams[0]->activeSelf());
 }
 
+TEST_F(LaserTrapTest, AStagesTrapsComeOnWhenTheCameraHasArrived) {
+    // Not before: the tool holder flies in from wherever the last stage left
+    // it and could cross a beam of this stage on the way.
+    level_test::StageSpec a, b;
+    Level* tmpl = MakeTemplate("Armed", {a, b});
+    platform::GameObject* second = tmpl->layers[1].Layer.Get();
+    platform::GameObject* fence = engine().CreateDetached("Fence", &second->transform());
+    fence->AddComponent<ElectroAlarm>();
+    MakeCatalogue({tmpl});
+    platform::GameObject* live =
+        Live()->layers[1].Layer->transform().Find("Fence")
+            ? &Live()->layers[1].Layer->transform().Find("Fence")->gameObject()
+            : nullptr;
+    ASSERT_NE(live, nullptr);
+    EXPECT_FALSE(live->activeSelf()) << "off until its stage comes";
+    FinishStage(0);
+    Frames(2);
+    EXPECT_FALSE(live->activeSelf()) << "still off during the flight";
+    Seconds(1.1f);
+    EXPECT_TRUE(live->activeSelf());
+}
+
 TEST_F(LaserTrapTest, LightFadesBackFromWhereItWasAndANewAlarmEndsTheFade) {
     light->speed = 1;
     light->ActiveAlarm(true);
