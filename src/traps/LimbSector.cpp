@@ -2,6 +2,7 @@
 
 #include "foundation/Settings.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "traps/LimbLock.h"
@@ -19,8 +20,17 @@ void LimbSector::Awake() {
     if (platform::MeshRenderer* r = myRender.Get()) initMaterial = r->sharedMaterial();
 }
 
-void LimbSector::OnTriggerStay(platform::Collider&) {
-    if (LimbLock* lock = BaseLockClass.Get()) lock->LastSector = this;
+void LimbSector::OnTriggerStay(platform::Collider& other) {
+    LimbLock* lock = BaseLockClass.Get();
+    if (!lock) return;
+    // Only the needle says where it points: debris falling past the dial, or
+    // any other body, must not change the sector a tap is judged on.
+    const platform::GameObject* needle = lock->Pointer.Get();
+    for (const platform::Transform* t = &other.transform(); t; t = t->parent())
+        if (needle && t == &needle->transform()) {
+            lock->LastSector = this;
+            return;
+        }
 }
 
 void LimbSector::SetMaterial(const platform::MaterialPtr& m) {

@@ -221,6 +221,33 @@ protected:
     std::vector<LimbSector*> sectors;
 };
 
+TEST_F(DialLockTest, OnlyTheNeedleMarksTheSectorUnderIt) {
+    // A dial in the physics world: a red sector on the right, a green one on
+    // the left, the needle's tip over the green one; a falling piece of the
+    // last stage passes through the red one.
+    GameObject* root = Make("RealDial", {5, 0, 1});
+    auto* lock = root->AddComponent<LimbLock>();
+    LimbSector* found[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* s = Make(i == 0 ? "Red" : "Green", {i == 0 ? 5.5f : 4.5f, 0, 1}, root);
+        Trigger(*s, {0.3f, 0.3f, 0.3f});
+        found[i] = s->AddComponent<LimbSector>();
+        found[i]->BaseLockClass = lock;
+        found[i]->isGreen = i == 1;
+    }
+    GameObject* needle = Make("Needle", {5, 0, 1}, root);
+    needle->AddComponent<platform::Rigidbody>()->SetIsKinematic(true);
+    GameObject* tip = Make("Tip", {4.5f, 0, 1}, needle);
+    Trigger(*tip, {0.05f, 0.05f, 0.3f});
+    lock->Pointer = needle;
+    GameObject* debris = Make("Debris", {5.5f, 0, 1});
+    debris->AddComponent<platform::BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+    auto* body = debris->AddComponent<platform::Rigidbody>();
+    body->SetIsKinematic(true);
+    Frames(4);
+    EXPECT_EQ(lock->LastSector.Get(), found[1]);
+}
+
 TEST_F(DialLockTest, ThreeGoodTapsOpenItInTheFrameAfterTheThird) {
     TapOver(0);
     EXPECT_FLOAT_EQ(dial->currentSpeed, -15);
