@@ -1,4 +1,5 @@
-// A dense level played headless as the autoplay run plays it: the game
+// A dense level played headless as the autoplay run plays it, bare and with
+// traps on screen: the game
 // scene with the catalogue, the tool holder and the null renderer; the level
 // is built, then the grinder (at its top level, so it keeps up with the
 // finger) is dragged in a serpentine over the grid until the path ends, and
@@ -14,6 +15,7 @@
 //   drop_ms        the slowest drag frame in which pieces dropped
 //   after_mean_ms, after_max_ms          the frames after the finger lifts
 // and further:
+//   police         1 when the drag set a trap off (the alarm then runs too)
 //   drops          drag frames in which pieces dropped
 //   cubesGone      cubes ground or dropped by the end of the drag
 //   wall_mean_ms   wall time per frame over the drag and after it
@@ -50,6 +52,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "tools/ToolControl.h"
+#include "traps/LaserAlarm.h"
 
 namespace {
 
@@ -197,7 +200,31 @@ double Mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
-void PlayDense(benchmark::State& state, int levelPosition) {
+// Traps on the first stage, on screen while the grid is cut: a laser
+// sliding over the grid's top, a rotating cross at its lower left and a
+// fence along its bottom, all switched on as their stage is.
+void AddTraps(Game& g, Gameplay::Game::Level& level, const Voxelizer& grid) {
+    platform::GameObject* root = level.layers.front().Layer.Get();
+    if (!root) return;
+    const platform::Rect r = grid.CubesRect();
+    const float z = grid.CubesZPos() - 0.25f;
+    auto place = [&](const char* prefab, Vec3 at, Vec3 euler) -> platform::GameObject* {
+        platform::SceneLoadResult res = g.content.loader().Instantiate(prefab, &root->transform());
+        if (!res) return nullptr;
+        res.root->transform().SetPosition(at);
+        res.root->transform().SetEulerAngles(euler);
+        return res.root;
+    };
+    if (auto* laser = place("prefabs/LaserEmitter.json", Vec3(r.xMin() + 0.3f, r.yMax() + 0.2f, z),
+                            Vec3(90, 0, 0)))
+        if (auto* l = laser->GetComponent<Gameplay::Traps::LaserAlarm>())
+            l->animOffset = Vec2(r.width - 0.6f, 0);
+    place("prefabs/RotatingCross.json", Vec3(r.xMin() + 0.8f, r.yMin() + 0.8f, z), Vec3(0));
+    place("prefabs/ElectricFence.json", Vec3(r.center().x, r.yMin() - 0.2f, z), Vec3(0));
+    Gameplay::Game::Level::ActivateLaserAlarm(root, true);
+}
+
+void PlayDense(benchmark::State& state, int levelPosition, bool traps) {
     for (auto _ : state) {
         std::string error;
         Game g(levelPosition, error);
@@ -221,6 +248,9 @@ void PlayDense(benchmark::State& state, int levelPosition) {
             state.SkipWithError("the level's first stage is not a grid with cubes");
             return;
         }
+        if (traps)
+            if (auto* lm = Gameplay::Game::LevelManager::instance.Get(); lm && lm->GetCurLevel())
+                AddTraps(g, *lm->GetCurLevel(), *grid);
         firstStep = TimeFrame(g);
         const int allCubes = grid->countAllCubes();
         platform::Ref<Voxelizer> gridRef = grid;
@@ -290,6 +320,8 @@ void PlayDense(benchmark::State& state, int levelPosition) {
         state.counters["cubesGone"] = allCubes - cubesLeft;
         state.counters["wall_mean_ms"] = frames ? wallMs / static_cast<double>(frames) : 0;
         state.counters["speedup"] = wallMs > 0 ? gameSeconds / (wallMs / 1000.0) : 0;
+        if (auto* lm = Gameplay::Game::LevelManager::instance.Get(); lm && lm->GetCurLevel())
+            state.counters["police"] = lm->GetCurLevel()->isPolice ? 1 : 0;
     }
 }
 
@@ -307,11 +339,13 @@ int main(int argc, char** argv) {
         const auto it = std::find(files.begin(), files.end(), dense);
         if (it == files.end()) continue;
         const int position = static_cast<int>(it - files.begin());
-        benchmark::RegisterBenchmark((std::string("DenseLevel/") + dense).c_str(),
-                                     [position](benchmark::State& s) { PlayDense(s, position); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
+        for (bool traps : {false, true})
+            benchmark::RegisterBenchmark(
+                (std::string(traps ? "DenseLevelWithTraps/" : "DenseLevel/") + dense).c_str(),
+                [position, traps](benchmark::State& s) { PlayDense(s, position, traps); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

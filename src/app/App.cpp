@@ -412,8 +412,10 @@ int Run(Options o) {
         const auto& rows = watcher->rows();
         std::printf("%s\n", FormatTotals(rows, engine.time().time, wallSeconds).c_str());
         bool allWon = static_cast<int>(rows.size()) == o.lastLevel - o.firstLevel + 1;
+        // The bot plays clean: a level won after a trap or lock alarm is a
+        // fault of the bot (or of the level) all the same.
         for (const LevelRow& r : rows)
-            allWon = allWon && r.won();
+            allWon = allWon && r.won() && (replaying || r.alarms == 0);
         if (o.autoplay || replaying) code = allWon ? 0 : 1;
         if (replaying) {
             // The bot's notes on why a level went nowhere are not part of

@@ -36,10 +36,12 @@ struct LevelRow {
     int stages = 0;      // stages of the level
     int stagesDone = 0;  // stages finished when the run ended
     std::string tools;   // the stages' tools, in order of first use
+    std::string guards;  // traps and locks met: laser, fence, cross, code, dial
     double seconds = 0;  // game time from the level's start to its end
     int frames = 0;
     std::string result;  // "won", "ARRESTED", "not won" or "not built"
     int money = 0;       // what the run's loot paid
+    int alarms = 0;      // traps touched and locks failed
     std::string note;    // why it was not won, when known
 
     bool won() const { return result == "won"; }
@@ -55,6 +57,9 @@ public:
     // Levels first..last (1-based, inclusive). levelSeconds: game time after
     // which a level counts as not won.
     RunWatcher(int first, int last, double levelSeconds);
+    ~RunWatcher();
+    RunWatcher(const RunWatcher&) = delete;
+    RunWatcher& operator=(const RunWatcher&) = delete;
 
     // Once a frame, after the frame's work (an end-of-frame hook).
     void Observe();
@@ -84,6 +89,12 @@ private:
     int endedAtFrame_ = -1;  // a row ended and the next level is awaited
     std::string note_;
     std::vector<LevelRow> rows_;
+    // Alarms of the current run: countdown starts, and the alarm and lock
+    // failure lines of the log (a touch while the countdown runs counts too).
+    int policeStarts_ = 0;
+    bool policeSeen_ = false;
+    int alarmLines_ = 0;
+    int logListener_ = -1;
 };
 
 class AutoplayBot {

@@ -54,7 +54,7 @@ std::string Usage() {
            "  --safe-area ...    simulate a device safe area (pixels, or 'notch')\n"
            "  --profile          print frame-time percentiles at exit\n"
            "  --autoplay         the bot plays (levels 1 on, or --levels); one row per level,\n"
-           "                     exit 0 only when every level was won\n"
+           "                     exit 0 only when every level was won without an alarm\n"
            "  --levels A-B       play levels A to B (without --autoplay: start at level A)\n"
            "  --record FILE      write the run's input to FILE for --replay\n"
            "  --replay FILE      play a recorded run back and print its rows\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cutting/Voxelizer.h"
+#include "level/StageAlarm.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -48,8 +49,10 @@ void Handle::Fall() {
     if (!rb) rb = gameObject().AddComponent<platform::Rigidbody>();
     rb->AddForce(platform::Vec3(0, 0, -2), platform::ForceMode::Impulse);
     SetEnabled(false);
-    // A rotating beam on this object or a parent goes off with it once traps
-    // exist (docs/CONNECT-LATER.md).
+    // A rotating beam held by this anchor goes off with it.
+    for (platform::Transform* t = &transform(); t; t = t->parent())
+        for (StageAlarm* alarm : t->gameObject().GetComponents<StageAlarm>())
+            alarm->TurnOff();
 }
 
 }  // namespace Gameplay::Game

@@ -5,11 +5,14 @@
 #include "feedback/DemoGirl.h"
 #include "feedback/GameFeedback.h"
 #include "foundation/Settings.h"
+#include "level/AlarmLightSwitch.h"
 #include "level/GameManager.h"
+#include "level/LayerActivator.h"
 #include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
 #include "level/Loot.h"
 #include "level/LootCollector.h"
+#include "level/StageAlarm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -64,14 +67,24 @@ int LevelNumber() {
     return (lm ? lm->curLevelIndex : 0) + 1;
 }
 
-void MoveCameraAndTools(GameObject* cameraPlace, GameObject* toolsPlace) {
+// onArrive runs when the camera's move ends (at once without a camera).
+void MoveCameraAndTools(GameObject* cameraPlace, GameObject* toolsPlace,
+                        std::function<void()> onArrive = {}) {
     GameObject* cam = MainCamera();
     GameObject* tools = ToolHolder();
     if (cam && cameraPlace) {
-        Tween::Move(cam, cameraPlace->transform().position(), kMoveTime);
+        Tween::Move(cam, cameraPlace->transform().position(), kMoveTime)
+            .SetOnComplete(std::move(onArrive));
         Tween::Rotate(cam, cameraPlace->transform().eulerAngles(), kMoveTime);
+    } else if (onArrive) {
+        onArrive();
     }
     if (tools && toolsPlace) Tween::Move(tools, toolsPlace->transform().position(), kMoveTime);
+}
+
+LayerActivator* StageLock(const LevelLayer& stage) {
+    GameObject* root = stage.Layer.Get();
+    return root ? root->GetComponent<LayerActivator>() : nullptr;
 }
 
 void CancelCameraAndToolTweens() {
@@ -103,8 +116,7 @@ void Level::StartLevel() {
         stage.index = static_cast<int32_t>(i);
         SleepBodies(stage.Layer.Get());
         HideLines(stage);
-        // The stage's alarms are switched off here once traps exist
-        // (ActivateLaserAlarm, see docs/CONNECT-LATER.md).
+        ActivateLaserAlarm(stage.Layer.Get(), false);
     }
     if (!layers.empty()) {
         const LevelLayer& last = layers.back();
@@ -128,8 +140,9 @@ void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
         firstStage = false;
         if (!ends) break;
         Common::Analytics::ProxyAnalytics::EventCompleteLayer(LevelNumber(), stage.index);
-        // Alarms off and the HUD's LevelProgress.LayerDone come with their
-        // parts (docs/CONNECT-LATER.md).
+        ActivateLaserAlarm(stage.Layer.Get(), false);
+        // The HUD's LevelProgress.LayerDone comes with the HUD
+        // (docs/CONNECT-LATER.md).
         // A finished stage's guide lines would otherwise hang where its
         // object was.
         HideLines(stage);
@@ -149,8 +162,24 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
                                                     stage.CameraPos->transform().rotation());
         if (tools && stage.ToolsPos)
             tools->transform().SetPosition(stage.ToolsPos->transform().position());
+        if (LayerActivator* lock = StageLock(stage)) lock->Active();
+        if (!isPolice) ActivateLaserAlarm(stage.Layer.Get(), true);
     } else {
-        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get());
+        // The lock starts once the camera shows it. The stage is looked up
+        // again then: it may have been finished during the flight.
+        platform::Ref<Level> self(this);
+        platform::Ref<GameObject> root = stage.Layer;
+        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get(), [self, root] {
+            Level* level = self.Get();
+            GameObject* r = root.Get();
+            if (!level || !r || level->layers.empty() || level->layers.front().Layer.Get() != r)
+                return;
+            if (LayerActivator* lock = StageLock(level->layers.front())) lock->Active();
+            // Armed on arrival, not before the flight: the tool holder flies
+            // from wherever the last stage left it and could cross a beam of
+            // this stage on the way, an alarm nobody could avoid.
+            if (!level->isPolice) ActivateLaserAlarm(r, true);
+        });
     }
     if (tools) tools->transform().SetLocalScale(platform::Vec3(stage.ToolsScale));
     auto& links = LevelFlowLinks::Get();
@@ -158,6 +187,12 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
     if (links.selectTool) links.selectTool(static_cast<int>(stage.Tools));
     WakeBodies(stage.Layer.Get());
     ShowLines(stage);
+}
+
+void Level::ActivateLaserAlarm(GameObject* root, bool on) {
+    if (!root) return;
+    for (StageAlarm* alarm : root->GetComponentsInChildren<StageAlarm>(true))
+        alarm->SetStageActive(on);
 }
 
 void Level::CheckWin() {
@@ -268,14 +303,16 @@ void Level::SetDone() {
 }
 
 void Level::SetAlarmLight(bool on) {
-    // AlarmLight.ActiveAlarm(on) joins here once the alarm light exists.
     alarmLight_ = on;
+    // A scene without an alarm light still runs its countdown.
+    if (AlarmLightSwitch* light = AlarmLightSwitch::current.Get()) light->ActiveAlarm(on);
 }
 
 float Level::GetLayerProgress() const {
     if (layers.empty()) return 1.f;
     BaseActivator* a = layers.front().CheckDone.Get();
-    return a ? a->GetProgress() : 1.f;
+    // A code lock says -1 before it has a code; a display shows none of it.
+    return a ? std::max(0.f, a->GetProgress()) : 1.f;
 }
 
 void Level::LayerDone() {
@@ -321,8 +358,10 @@ float Level::GetPoliceTimeLeft() const {
 void Level::LaserDeactivate() {
     if (layers.empty()) return;
     layers.front().isLaserTrap = false;
-    // The stage's LaserAlarm and RotatingBeamTrap get Deactivate() here once
-    // traps exist (docs/CONNECT-LATER.md).
+    // Fences stay live: only lasers and beams listen to Deactivate.
+    if (GameObject* root = layers.front().Layer.Get())
+        for (StageAlarm* alarm : root->GetComponentsInChildren<StageAlarm>(true))
+            alarm->Deactivate();
 }
 
 void Level::UseC4() {

@@ -79,6 +79,8 @@ public:
     bool IsAlarmLightOn() const { return alarmLight_; }
 
     void LaserDeactivate();
+    // Every trap below root switched with its stage (on) or off.
+    static void ActivateLaserAlarm(platform::GameObject* root, bool on);
     void UseC4();
     bool IsUseBoosterC4() const { return !layers.empty() && layers.front().isUseC4; }
     bool IsCameraAdditionalPos() const;
@@ -105,7 +107,6 @@ private:
     void ShowLines(LevelLayer& stage);
     static void HideLines(LevelLayer& stage);
     void FadeLines();
-    static void ActivateLaserAlarm(platform::GameObject* root, bool on);
     void SetAlarmLight(bool on);
     static bool StageIsDone(const LevelLayer& stage);
     static int RewardPiecesLeft(const platform::GameObject* rewardRoot);

@@ -35,6 +35,9 @@ struct LevelFlowLinks {
     std::function<void()> disableAllTools;  // ToolSwitcher.DisableAllTools (loot phase)
     std::function<void()> endToolDrag;      // ToolControl.isToolMoving = false
 
+    // ---- tutorial ----
+    std::function<bool()> isTutorial;  // Tutorial.isTutorial (absent: false)
+
     static LevelFlowLinks& Get();
     // Back to all empty (a new game scene, a test).
     static void Reset();

@@ -1,11 +1,12 @@
 #include "level/LevelLayer.h"
 
+#include "level/LockActivator.h"
+
 namespace Gameplay::Game {
 
-// The code lock is not part of the level module; until it is, no stage's
-// activator can be one.
 int LevelLayer::GetLockType() const {
-    return 0;
+    auto* lock = dynamic_cast<LockActivator*>(CheckDone.Get());
+    return lock ? lock->LockType() : 0;
 }
 
 }  // namespace Gameplay::Game

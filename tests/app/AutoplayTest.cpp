@@ -101,7 +101,8 @@ protected:
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-// The row's columns: level, stages, tools, seconds, frames, result, money.
+// The row's columns: level, stages, tools, traps and locks, seconds, frames,
+// result, money, alarms.
 std::vector<std::string> Columns(const std::string& row) {
     std::istringstream in(row);
     std::vector<std::string> out;
@@ -116,10 +117,11 @@ TEST_F(AutoplayRun, WinsTheFirstTwoLevelsAndLeavesNoDataBehind) {
     ASSERT_EQ(r.rows.size(), 2u) << r.out;
     for (size_t i = 0; i < r.rows.size(); ++i) {
         const auto c = Columns(r.rows[i]);
-        ASSERT_GE(c.size(), 7u) << r.rows[i];
+        ASSERT_GE(c.size(), 9u) << r.rows[i];
         EXPECT_EQ(c[0], std::to_string(i + 1));
-        EXPECT_EQ(c[5], "won") << r.rows[i];
-        EXPECT_GT(std::stoi(c[6]), 0) << "the loot pays: " << r.rows[i];
+        EXPECT_EQ(c[6], "won") << r.rows[i];
+        EXPECT_GT(std::stoi(c[7]), 0) << "the loot pays: " << r.rows[i];
+        EXPECT_EQ(c[8], "0") << "no alarm: " << r.rows[i];
         // Every stage was worked through.
         const auto slash = c[1].find('/');
         EXPECT_EQ(c[1].substr(0, slash), c[1].substr(slash + 1)) << r.rows[i];
@@ -238,6 +240,54 @@ TEST_F(AutoplayRun, ARecordedRunReplaysToTheSameRows) {
     EXPECT_EQ(replayed.rows, recorded.rows);
     EXPECT_NE(replayed.out.find("replay: matches the recording"), std::string::npos)
         << replayed.out;
+}
+
+// The bot's own run of level 4 up to its second stage, then a player's drag
+// straight into the sliding beam there: the countdown runs out, caught.
+TEST_F(AutoplayRun, ADragIntoASlidingBeamEndsTheRunCaught) {
+    const std::string file = (root_ / "level4.replay").string();
+    app::Options rec = Autoplay(4, 4);
+    rec.record = file;
+    ASSERT_EQ(Run(rec).code, 0);
+    app::ReplayFile run;
+    std::string error;
+    ASSERT_TRUE(run.Load(file, error)) << error;
+
+    // The camera's flight to stage 2 is the first second without input.
+    const auto& events = run.input.events();
+    size_t stage2 = 0;
+    for (size_t i = 1; i < events.size() && !stage2; ++i)
+        if (events[i].frame - events[i - 1].frame >= 45) stage2 = i;
+    ASSERT_GT(stage2, 0u);
+    platform::Vec2 holder{0};
+    for (size_t i = stage2; i < events.size(); ++i)
+        if (events[i].event.type == platform::InputEventType::MouseDown) {
+            holder = events[i].event.position;
+            break;
+        }
+    const int start = events[stage2].frame;
+    platform::InputScript input;
+    for (size_t i = 0; i < stage2; ++i)
+        input.Add(events[i].frame, events[i].event);
+    // The beam sweeps the board's right side: press on the tool, drag right.
+    input.Add(start + 5, platform::InputEvent::MouseDown(0, holder));
+    for (int k = 1; k <= 42; ++k)
+        input.Add(start + 6 + k,
+                  platform::InputEvent::MouseMove(holder + platform::Vec2(5.f * k, 0)));
+    run.input = input;
+    run.rows.clear();
+    run.frames = start + 60 * 24;
+    ASSERT_TRUE(run.Save(file, error)) << error;
+
+    app::Options play;
+    play.replay = file;
+    const Result r = Run(play);
+    ASSERT_EQ(r.rows.size(), 1u) << r.out;
+    const auto c = Columns(r.rows[0]);
+    ASSERT_GE(c.size(), 9u) << r.rows[0];
+    EXPECT_EQ(c[1], "1/2") << r.rows[0];
+    EXPECT_EQ(c[6], "ARRESTED") << r.rows[0];
+    EXPECT_GE(std::stoi(c[8]), 1) << "the beam's alarm: " << r.rows[0];
 }
 
 TEST_F(AutoplayRun, BadReplayFilesAndLevelRangesStopWithUsageErrors) {

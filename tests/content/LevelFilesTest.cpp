@@ -13,12 +13,16 @@
 #include "GameServicesFixture.h"
 #include "app/GameScene.h"
 #include "app/Overlay.h"
+#include "cutting/Handle.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/DestroyActivator.h"
+#include "level/LayerActivator.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "level/LockActivator.h"
 #include "level/Loot.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -26,6 +30,10 @@
 #include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
 #include "tools/ToolsManager.h"
+#include "traps/AlarmTrigger.h"
+#include "traps/ElectroAlarm.h"
+#include "traps/LaserAlarm.h"
+#include "traps/RotatingBeamTrap.h"
 
 namespace {
 
@@ -145,6 +153,159 @@ TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
     EXPECT_GE(files.size(), 30u);
     EXPECT_LE(smallest, 16 * 16);
     EXPECT_GE(largest, 96 * 96);
+}
+
+// Where a stage's traps can reach: beams along their whole slide, a turning
+// cross's ring, fences. The tool's alarm detector is a 0.4 x 0.4 box (times
+// the stage's tool scale) round the tool holder.
+struct TrapReach {
+    struct Segment {
+        platform::Vec2 a, b;
+        float radius;
+    };
+    std::vector<Segment> beams;           // lasers along their slide, crosses at rest
+    std::vector<platform::Bounds> boxes;  // fences
+    struct Ring {
+        platform::Vec2 centre;
+        float inner, outer;
+    };
+    std::vector<Ring> rings;  // turning crosses
+
+    explicit TrapReach(platform::GameObject& root) {
+        using namespace Gameplay::Traps;
+        for (LaserAlarm* l : root.GetComponentsInChildren<LaserAlarm>(true)) {
+            const Vec3 p = l->transform().position();
+            const platform::Vec2 dir = platform::Vec2(l->transform().forward());
+            for (int i = 0; i <= 20; ++i) {
+                const platform::Vec2 a = platform::Vec2(p) + l->animOffset * (i / 20.f);
+                beams.push_back({a, a + dir * LaserAlarm::kBeamLength, 0.03f});
+            }
+        }
+        for (ElectroAlarm* f : root.GetComponentsInChildren<ElectroAlarm>(true))
+            if (auto* c = f->gameObject().GetComponent<platform::Collider>())
+                boxes.push_back(c->bounds());
+        for (RotatingBeamTrap* r : root.GetComponentsInChildren<RotatingBeamTrap>(true)) {
+            Ring ring{platform::Vec2(r->transform().position()), 1e9f, 0};
+            for (auto& ref : r->MyBeams) {
+                auto* cap = ref ? ref->GetComponent<platform::CapsuleCollider>() : nullptr;
+                if (!cap) continue;
+                const Vec3 axis = ref->transform().rotation() * Vec3(1, 0, 0);
+                const float half = cap->height() * 0.5f;
+                const platform::Vec2 c(cap->bounds().center);
+                beams.push_back({c - platform::Vec2(axis) * half, c + platform::Vec2(axis) * half,
+                                 cap->radius()});
+                const float d = glm::length(c - ring.centre);
+                ring.inner = std::min(ring.inner, d - half);
+                ring.outer = std::max(ring.outer, d + half);
+            }
+            if (r->RotationSpeed != 0) rings.push_back(ring);
+        }
+    }
+    // The detector at p touches a beam at rest or a fence.
+    bool TouchesAtRest(platform::Vec2 p, float half) const {
+        for (const platform::Bounds& b : boxes)
+            if (std::abs(p.x - b.center.x) < b.extents.x + half &&
+                std::abs(p.y - b.center.y) < b.extents.y + half)
+                return true;
+        for (const Segment& s : beams)
+            for (int i = 0; i <= 200; ++i) {
+                const platform::Vec2 q = s.a + (s.b - s.a) * (i / 200.f);
+                if (std::abs(q.x - p.x) < half + s.radius && std::abs(q.y - p.y) < half + s.radius)
+                    return true;
+            }
+        return false;
+    }
+    // ...or anything a turning cross sweeps.
+    bool Touches(platform::Vec2 p, float half) const {
+        for (const Ring& r : rings) {
+            const float d = glm::length(p - r.centre);
+            if (d + half * 1.42f > r.inner && d - half * 1.42f < r.outer) return true;
+        }
+        return TouchesAtRest(p, half);
+    }
+    bool empty() const { return beams.empty() && boxes.empty(); }
+};
+
+TEST_F(LevelFilesTest, TrapsAndLocksKeepTheirRules) {
+    using Gameplay::Game::LevelLayer;
+    LevelManager* lm = LoadGame();
+    ASSERT_NE(lm, nullptr);
+    int trapLevels = 0, lockLevels = 0, codeLocks = 0, dialLocks = 0;
+    int lasers = 0, fences = 0, heldCrosses = 0;
+    for (size_t i = 0; i < lm->levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        Level* level = engine().Instantiate(*lm->levels[i].Get());
+        level->gameObject().SetActive(true);
+        Frames(1);
+        bool traps = false, locks = false;
+        for (size_t s = 0; s < level->layers.size(); ++s) {
+            SCOPED_TRACE("stage " + std::to_string(s + 1));
+            const LevelLayer& stage = level->layers[s];
+            EXPECT_NE(stage.c4position.Get(), nullptr) << "no place for the C4 charge";
+            platform::GameObject* root = stage.Layer.Get();
+            ASSERT_NE(root, nullptr);
+            auto* lock = dynamic_cast<Gameplay::Game::LockActivator*>(stage.CheckDone.Get());
+            const TrapReach reach(*root);
+            if (lock) {
+                locks = true;
+                (lock->LockType() == 1 ? codeLocks : dialLocks)++;
+                EXPECT_EQ(stage.Tools, Gameplay::Tools::Tools::Not) << "a lock stage has no tool";
+                auto* starter = root->GetComponent<Gameplay::Game::LayerActivator>();
+                ASSERT_NE(starter, nullptr) << "nothing starts the lock";
+                EXPECT_TRUE(starter->digitalLock.Get() == lock || starter->limbLock.Get() == lock);
+            }
+            if (!reach.empty()) traps = true;
+            // Neither on a first stage (it would start behind the shop or an
+            // offer) nor in the first three levels.
+            if (s == 0 || i < 3) {
+                EXPECT_EQ(lock, nullptr) << "a lock on a first stage or an early level";
+                EXPECT_TRUE(reach.empty()) << "a trap on a first stage or an early level";
+            }
+            for (auto* zone : root->GetComponentsInChildren<Gameplay::Traps::AlarmTrigger>(true)) {
+                // A zone that is not a beam would stay live while its beams
+                // are switched off with their stage.
+                auto* base = zone->MyBase.Get();
+                ASSERT_NE(base, nullptr) << zone->gameObject().name();
+                bool onBeam = false;
+                for (auto& b : base->MyBeams)
+                    for (platform::Transform* t = &zone->transform(); t; t = t->parent())
+                        onBeam = onBeam || (b && t == &b->transform());
+                EXPECT_TRUE(onBeam) << zone->gameObject().name() << " is not on a beam";
+            }
+            lasers += static_cast<int>(
+                root->GetComponentsInChildren<Gameplay::Traps::LaserAlarm>(true).size());
+            fences += static_cast<int>(
+                root->GetComponentsInChildren<Gameplay::Traps::ElectroAlarm>(true).size());
+            for (auto* h : root->GetComponentsInChildren<Gameplay::Game::Handle>(true))
+                if (h->gameObject().GetComponentInParent<Gameplay::Traps::RotatingBeamTrap>())
+                    ++heldCrosses;
+            if (reach.empty()) continue;
+            // The tool holder's flight from the last stage's tool place, and
+            // the place it lands on, keep clear of every beam and fence.
+            const float half = 0.2f * stage.ToolsScale + 0.02f;
+            const platform::Vec2 to(stage.ToolsPos->transform().position());
+            EXPECT_FALSE(reach.Touches(to, half)) << "the tool lands in a trap's reach";
+            if (s > 0) {
+                const platform::Vec2 from(level->layers[s - 1].ToolsPos->transform().position());
+                int crossing = -1;
+                for (int k = 0; k <= 100 && crossing < 0; ++k)
+                    if (reach.TouchesAtRest(from + (to - from) * (k / 100.f), half)) crossing = k;
+                EXPECT_EQ(crossing, -1)
+                    << "the flight between stages crosses a trap at " << crossing << "% of the way";
+            }
+        }
+        trapLevels += traps ? 1 : 0;
+        lockLevels += locks ? 1 : 0;
+        engine().Destroy(&level->gameObject());
+        Frames(1);
+    }
+    EXPECT_GE(trapLevels, 8);
+    EXPECT_GE(lockLevels, 4);
+    EXPECT_GT(codeLocks, 0);
+    EXPECT_GT(dialLocks, 0);
+    EXPECT_GT(lasers, 0);
+    EXPECT_GT(fences, 0);
+    EXPECT_GT(heldCrosses, 0) << "no rotating cross held by an anchor";
 }
 
 TEST_F(LevelFilesTest, TheEndCardSellsUpgradesAndGoesOnOnlyFromOutsideThem) {
