@@ -9,7 +9,7 @@
 #include <limits>
 #include <set>
 
-#include "app/Overlay.h"
+#include "app/AutoplayScreens.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/ActivatedObject.h"
@@ -288,8 +288,6 @@ struct AutoplayBot::State {
     int tapsOnTarget = 0;
     const GameObject* tapTarget = nullptr;
     double endSeenAt = -1;
-    platform::Ref<Overlay> overlay;
-    int nextOverlayLookup = 0;
     // What the stage waits on, looked up again twice a second.
     std::vector<platform::Ref<BaseActivator>> acts;
     std::vector<std::pair<platform::Ref<Connector>, platform::Ref<GameObject>>> wires;
@@ -462,29 +460,21 @@ struct AutoplayBot::State {
     bool PressEnd();
 };
 
-// The button of the end screen, once shown: tap its middle.
+// A screen waiting for a press (the end screen, the shop, the rate
+// dialog): tap its button.
 bool AutoplayBot::State::PressEnd() {
-    // Looked up again only when the scene was rebuilt, and then not every
-    // frame: a walk over every object is the dearest thing the bot does.
-    if (!overlay && frame() >= nextOverlayLookup) {
-        overlay = platform::Engine::Get().FindObjectOfType<Overlay>();
-        nextOverlayLookup = frame() + 30;
-    }
-    Overlay* o = overlay.Get();
-    if (!o || !o->IsEndShown()) {
+    std::string what;
+    const std::optional<Vec2> at = AutoplayScreens::NextTap(what);
+    if (!at) {
         endSeenAt = -1;
         return false;
     }
     Release();
     const double now = GameSeconds();
     if (endSeenAt < 0) endSeenAt = now;
-    // A moment on the end screen, as a player reads it.
+    // A moment on the screen, as a player reads it.
     if (now - endSeenAt < 0.5 || Busy()) return true;
-    platform::ui::Button* button = o->continueButton.Get();
-    auto* rect =
-        button ? button->gameObject().GetComponent<platform::ui::RectTransform>() : nullptr;
-    if (!rect) return true;
-    Tap(rect->ScreenRect().center());
+    Tap(*at);
     endSeenAt = now;  // one tap per half second if the first did not take
     return true;
 }

@@ -42,13 +42,14 @@ bool ParseLevels(const std::string& s, int& first, int& last) {
 
 std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile]\n"
+           "               [--screenshot FILE] [--shots DIR] [--safe-area T,B,L,R|notch] [--profile]\n"
            "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --seed N           seed the shared random generator\n"
            "  --data-dir DIR     keep the store and the log in DIR\n"
            "  --screenshot FILE  write the last frame to FILE (PNG) and exit\n"
+           "  --shots DIR        write DIR/<screen>.png when each screen first shows\n"
            "  --safe-area ...    simulate a device safe area (pixels, or 'notch')\n"
            "  --profile          print frame-time percentiles at exit\n"
            "  --autoplay         the bot plays (levels 1 on, or --levels); one row per level,\n"
@@ -103,6 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return r;
         } else if (a == "--safe-area") {
             if (!value(o.safeArea)) return r;
         } else if (a == "--autoplay") {

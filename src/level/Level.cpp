@@ -126,8 +126,10 @@ void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
         firstStage = false;
         if (!ends) break;
         if (links.eventCompleteLayer) links.eventCompleteLayer(LevelNumber(), stage.index);
-        // Alarms off and the HUD's LevelProgress.LayerDone come with their
-        // parts (docs/CONNECT-LATER.md).
+        // Alarms off come with their part (docs/CONNECT-LATER.md).
+        if (links.layerDone)
+            links.layerDone(stage.Tools == Gameplay::Tools::Tools::Not ? 4 + stage.GetLockType()
+                                                      : static_cast<int>(stage.Tools));
         // A finished stage's guide lines would otherwise hang where its
         // object was.
         HideLines(stage);
@@ -287,6 +289,7 @@ void Level::Police() {
     isPolice = true;
     timePolice = startTimePolice = layers.front().timePolice;
     SetAlarmLight(true);
+    if (auto& hurry = LevelFlowLinks::Get().showTextHurry) hurry();
 }
 
 void Level::StopPolice() {
@@ -294,6 +297,7 @@ void Level::StopPolice() {
     Settings* settings = Settings::Instance.Get();
     timeStopPolice = settings ? settings->timeStopPolice : 5.f;
     SetAlarmLight(false);
+    if (auto& look = LevelFlowLinks::Get().stopPolice) look();
 }
 
 void Level::ResetPolicy() {
@@ -301,6 +305,7 @@ void Level::ResetPolicy() {
     // A pause still running would otherwise hold a later countdown at once.
     isStopPolice = false;
     LaserDeactivate();
+    if (auto& hide = LevelFlowLinks::Get().hidePolice) hide();
 }
 
 float Level::GetPoliceTime() const {

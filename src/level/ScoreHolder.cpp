@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Helper.h"
+#include "level/LevelFlowLinks.h"
 #include "foundation/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -48,8 +49,7 @@ platform::GameObject* ScoreHolder::RunScore(const platform::Vec3& posFrom, int s
     }
 
     Player::Instance().LevelScore += score;
-    // The HUD's money labels (UIManager.UpdateMoney) are refreshed here once
-    // the screen manager is plugged in.
+    if (auto& money = LevelFlowLinks::Get().updateMoney) money();
 
     platform::GameObject* tmpl = scoresTemplate.Get();
     if (!tmpl) return nullptr;

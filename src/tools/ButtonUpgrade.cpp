@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/Player.h"
+#include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -105,18 +106,23 @@ void ButtonUpgrade::ButtonPressed() {
     isMaxLevel = m->IsMaxLevel(type);
     myPrice = m->GetCost(type);
     Player& player = Player::Instance();
-    if (isMaxLevel) return;
-    if (adsPlayed && player.Money() < myPrice) return;
+    auto& links = LevelFlowLinks::Get();
+    // A press that cannot buy says why instead of doing nothing.
+    auto say = [&links](const char* why) {
+        if (links.showMessage) links.showMessage(why);
+    };
+    if (isMaxLevel) return say("MAX LEVEL");
+    if (adsPlayed && player.Money() < myPrice) return say("NOT ENOUGH MONEY");
     if (adsEnabled) {
         // AdvModule.ShowRewardedAd("Tool", this) when the rewarded unit is
         // ready, else ADError.ShowADError(), once advertisements exist.
         // Without them no advertisement is ever ready: nothing changes.
-        return;
+        return say("NO VIDEO AVAILABLE");
     }
     if (!adsPlayed) adsEnabled = true;  // for the next press
-    if (player.Money() < myPrice) return;
+    if (player.Money() < myPrice) return say("NOT ENOUGH MONEY");
     player.SetMoney(player.Money() - myPrice);
-    // UIManager.UpdateMoney() once the screen manager exists.
+    if (links.updateMoney) links.updateMoney();
     m->SetLevel(type, m->GetLevel(type) + 1, false);
     Pulse();
 }

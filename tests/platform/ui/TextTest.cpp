@@ -134,14 +134,15 @@ TEST_F(TextTest, OverflowTruncateAndBestFit) {
     EXPECT_LE(d.yMax(), 380 + 1);
 }
 
-TEST_F(TextTest, MissingFontLogsOnceAndDrawsNothing) {
+TEST_F(TextTest, MissingFontLogsOnceAndDrawsWithTheDefault) {
     Text* t = MakeText("hello", {0, 0, 200, 50});
     t->font = "NoSuchFontAnywhere";
     Drawn();
     Drawn();
-    EXPECT_TRUE(list.Empty());
+    ASSERT_FALSE(list.Empty()) << "the words must still show";
+    EXPECT_EQ(list.commands[0].picture, platform::Font::Default()->atlas());
     EXPECT_EQ(log.Count("NoSuchFontAnywhere"), 1);
-    EXPECT_EQ(t->preferredWidth(), 0);
+    EXPECT_GT(t->preferredWidth(), 0);
 
     t->font = "DejaVuSans-Bold";  // a font by name from the system folder
     Drawn();
