@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
 #include "app/Replay.h"
+#include "app/ScreenShots.h"
 #include "app/TapDispatch.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/AppPaths.h"
@@ -276,6 +277,16 @@ int Run(Options o) {
         }
         std::printf("%s\n", FormatRowHeader().c_str());
         std::fflush(stdout);
+    }
+    std::unique_ptr<ScreenShots> shots;
+    if (!o.shots.empty()) {
+        if (headless) Log::Error("--shots needs a window: no screen can be captured headless");
+        shots = std::make_unique<ScreenShots>(o.shots, [&gfx](const std::string& path) {
+            return gfx->renderer().CaptureScreenshot(path);
+        });
+        engine.AddHook(Phase::EndOfFrame, [&shots, headless] {
+            if (!headless) shots->Observe();
+        });
     }
     engine.LoadSceneNow("start-up");
 

@@ -473,7 +473,7 @@ bool AutoplayBot::State::PressEnd() {
     const double now = GameSeconds();
     if (endSeenAt < 0) endSeenAt = now;
     // A moment on the screen, as a player reads it.
-    if (now - endSeenAt < 0.5 || Busy()) return true;
+    if (now - endSeenAt < AutoplayScreens::ReadSeconds(what) || Busy()) return true;
     Tap(*at);
     endSeenAt = now;  // one tap per half second if the first did not take
     return true;

@@ -15,6 +15,11 @@ public:
     // The screen point to tap, with the button's name in `what`; none when
     // no screen waits for a press.
     static std::optional<platform::Vec2> NextTap(std::string& what);
+    // How long a player looks before pressing it: the end screen's stars
+    // land in about two seconds.
+    static double ReadSeconds(const std::string& what) {
+        return what == "Next" || what == "Retry" ? 2.2 : 0.5;
+    }
 };
 
 }  // namespace app

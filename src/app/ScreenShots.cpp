@@ -23,7 +23,7 @@ bool Shown(const platform::Ref<platform::GameObject>& go) {
 int SettleFrames(const std::string& name) {
     if (name == "win" || name == "arrested") return 120;
     if (name == "loading") return 70;
-    return 40;
+    return 20;
 }
 
 }  // namespace

@@ -64,15 +64,14 @@ void BribeButton::BribeClicked() {
     const float before = platform::Time::timeScale();
     platform::Ref<BribeButton> self(this);
     adShowing_ = true;
-    const bool showing =
-        links.showRewardedAd("Bribe", [self, closed, before](bool rewarded) {
-            *closed = true;
-            platform::Time::SetTimeScale(before);
-            BribeButton* b = self.Get();
-            if (b) b->adShowing_ = false;
-            if (rewarded)
-                if (Game::Level* level = LiveLevel()) level->ResetPolicy();
-        });
+    const bool showing = links.showRewardedAd("Bribe", [self, closed, before](bool rewarded) {
+        *closed = true;
+        platform::Time::SetTimeScale(before);
+        BribeButton* b = self.Get();
+        if (b) b->adShowing_ = false;
+        if (rewarded)
+            if (Game::Level* level = LiveLevel()) level->ResetPolicy();
+    });
     if (showing && !*closed)
         platform::Time::SetTimeScale(kAdTimeScale);
     else if (!showing)

@@ -1,10 +1,9 @@
 #include "ui/FPSCounter.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "platform/core/Time.h"
-
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::UI::FPSCounter)
 

@@ -164,9 +164,9 @@ void LevelComplete::Init(int levelNum, int money, bool isWin, bool isNext) {
     Game::Level* level = lm ? lm->GetCurLevel() : nullptr;
     const float a = level ? level->GetRewardsProgress() : 0.f;
     Settings* s = Settings::Instance.Get();
-    const Layout l = LayoutFor(a, isWin, isNext, Player::Instance().LevelScore,
-                               s ? s->Star1Percent : 50, s ? s->Star2Percent : 99,
-                               s ? s->Star3Percent : 100);
+    const Layout l =
+        LayoutFor(a, isWin, isNext, Player::Instance().LevelScore, s ? s->Star1Percent : 50,
+                  s ? s->Star2Percent : 99, s ? s->Star3Percent : 100);
     Show(ButtonRestart, l.retry);
     Show(ButtonNext, l.next);
     // One button stands in the middle, two share the row.
@@ -226,7 +226,9 @@ void LevelComplete::OnEnable() {
         if (GameObject* slot = slots[i]->Get()) {
             Tween::Cancel(slot);
             slot->transform().SetLocalScale(Vec3(0));
-            Tween::Scale(slot, Vec3(2), 1.f).SetEase(platform::Ease::OutBack).SetDelay(0.25f * (i + 1));
+            Tween::Scale(slot, Vec3(2), 1.f)
+                .SetEase(platform::Ease::OutBack)
+                .SetDelay(0.25f * (i + 1));
         }
         if (GameObject* star = stars[i]->Get()) {
             Tween::Cancel(star);

@@ -61,8 +61,8 @@ public:
         int effect = 0;
         bool operator==(const Layout&) const = default;
     };
-    static Layout LayoutFor(float lootPercent, bool isWin, bool isNext, int levelScore,
-                            float star1, float star2, float star3);
+    static Layout LayoutFor(float lootPercent, bool isWin, bool isNext, int levelScore, float star1,
+                            float star2, float star3);
 
     void Init(int levelNum, int money, bool isWin, bool isNext);
     void X3Pressed();

@@ -28,7 +28,7 @@ Game::Level* LiveLevel() {
 
 int IconOf(const Game::LevelLayer& stage) {
     return stage.Tools == Tools::Tools::Not ? 4 + stage.GetLockType()
-                                             : static_cast<int>(stage.Tools);
+                                            : static_cast<int>(stage.Tools);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void LevelProgress::OnDestroy() {
 std::shared_ptr<platform::Sprite> LevelProgress::SpriteOf(int icon, bool grey) const {
     const auto& list = grey ? toolSpritesBW : toolSprites;
     return icon >= 0 && icon < static_cast<int>(list.size()) ? list[static_cast<size_t>(icon)]
-                                                              : nullptr;
+                                                             : nullptr;
 }
 
 void LevelProgress::Init() {
@@ -102,7 +102,8 @@ void LevelProgress::Init() {
         }
     }
     curMoveIcon = n - 1;
-    if (platform::ui::Image* bar = progress.Get()) bar->fillAmount = level ? level->GetLayerProgress() : 0;
+    if (platform::ui::Image* bar = progress.Get())
+        bar->fillAmount = level ? level->GetLayerProgress() : 0;
     HidePolice();
     // The shop and the loading cover keep the game waiting; the level's
     // build must not slip a frame of play in under them.
@@ -132,11 +133,9 @@ void LevelProgress::LayerDone(int icon) {
     if (!rt || !end) return arrive();
     const platform::Vec2 from = rt->anchoredPosition(), to = end->anchoredPosition();
     platform::Ref<platform::ui::RectTransform> rref(rt);
-    platform::Tween::Value(go, 0.f, 1.f, timeMoveIcon,
-                           [rref, from, to](float t) {
-                               if (auto* r = rref.Get()) r->SetAnchoredPosition(from + (to - from) * t);
-                           })
-        .SetOnComplete(arrive);
+    platform::Tween::Value(go, 0.f, 1.f, timeMoveIcon, [rref, from, to](float t) {
+        if (auto* r = rref.Get()) r->SetAnchoredPosition(from + (to - from) * t);
+    }).SetOnComplete(arrive);
 }
 
 void LevelProgress::Update() {
@@ -152,6 +151,7 @@ void LevelProgress::Update() {
     }
     const float v = level->GetPoliceTime();
     if (v <= 0) return;
+    if (platform::ui::RectTransform* line = policeLine.Get()) line->gameObject().SetActive(true);
     if (platform::ui::RectTransform* marker = police.Get()) {
         marker->gameObject().SetActive(true);
         const float width = policeLine ? policeLine->rect().width : 0.f;
@@ -193,6 +193,8 @@ void LevelProgress::StopPolice() {
 }
 
 void LevelProgress::HidePolice() {
+    // The bar shows with its marker, only while a countdown runs.
+    if (platform::ui::RectTransform* line = policeLine.Get()) line->gameObject().SetActive(false);
     if (platform::ui::RectTransform* marker = police.Get()) marker->gameObject().SetActive(false);
     for (auto& fill : imagePolice)
         if (platform::ui::Image* f = fill.Get()) f->fillAmount = 0;

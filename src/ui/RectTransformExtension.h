@@ -94,13 +94,21 @@ public:
     static Vec2 AnchorOrigin(const RT& r) { return AnchorOrigin(GetAnchors(r)); }
     static Vec2 AnchorOriginParent(RT& r);
     static Vec2 AnchorToParentSpace(RT& r, Vec2 p);
-    static Vec2 AnchorToParentSpace(RT& r, float x, float y) { return AnchorToParentSpace(r, {x, y}); }
+    static Vec2 AnchorToParentSpace(RT& r, float x, float y) {
+        return AnchorToParentSpace(r, {x, y});
+    }
     static Vec2 ParentToAnchorSpace(RT& r, Vec2 p);
-    static Vec2 ParentToAnchorSpace(RT& r, float x, float y) { return ParentToAnchorSpace(r, {x, y}); }
+    static Vec2 ParentToAnchorSpace(RT& r, float x, float y) {
+        return ParentToAnchorSpace(r, {x, y});
+    }
     static Vec2 ParentToChildSpace(RT& r, Vec2 p);
-    static Vec2 ParentToChildSpace(RT& r, float x, float y) { return ParentToChildSpace(r, {x, y}); }
+    static Vec2 ParentToChildSpace(RT& r, float x, float y) {
+        return ParentToChildSpace(r, {x, y});
+    }
     static Vec2 ChildToParentSpace(RT& r, Vec2 p);
-    static Vec2 ChildToParentSpace(RT& r, float x, float y) { return ChildToParentSpace(r, {x, y}); }
+    static Vec2 ChildToParentSpace(RT& r, float x, float y) {
+        return ChildToParentSpace(r, {x, y});
+    }
 
     // ---- canvas ----
     static platform::ui::Canvas* GetRootCanvas(const RT& r);

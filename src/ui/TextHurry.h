@@ -11,7 +11,9 @@ class TextHurry : public platform::Component {
 public:
     float timeScale = 0.3f;
 
-    static void Fields(platform::FieldTable<TextHurry>& t) { t.Add("timeScale", &TextHurry::timeScale); }
+    static void Fields(platform::FieldTable<TextHurry>& t) {
+        t.Add("timeScale", &TextHurry::timeScale);
+    }
 
     void OnEnable() override;
 

@@ -11,7 +11,9 @@ class UIToolsIcon : public platform::Component {
 public:
     platform::Ref<platform::GameObject> check;
 
-    static void Fields(platform::FieldTable<UIToolsIcon>& t) { t.Add("check", &UIToolsIcon::check); }
+    static void Fields(platform::FieldTable<UIToolsIcon>& t) {
+        t.Add("check", &UIToolsIcon::check);
+    }
 
     void OnComplete() {
         if (platform::GameObject* c = check.Get()) c->SetActive(true);

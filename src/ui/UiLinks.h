@@ -26,10 +26,10 @@ struct UiLinks {
     std::function<void(int level)> eventX3Get;
 
     // ---- collection (CollectionManager) ----
-    std::function<bool()> isNewItems;       // absent: false
-    std::function<bool()> isNewItemsFinal;  // absent: false
-    std::function<bool()> isCollectionTutorialDone;  // IsTutorial (absent: true)
-    std::function<void()> doneCollectionTutorial;    // DoneTutorial
+    std::function<bool()> isNewItems;                     // absent: false
+    std::function<bool()> isNewItemsFinal;                // absent: false
+    std::function<bool()> isCollectionTutorialDone;       // IsTutorial (absent: true)
+    std::function<void()> doneCollectionTutorial;         // DoneTutorial
     std::function<void(bool isTutorial)> openCollection;  // OnCollection's camera and shelves
 
     // ---- lair ----

@@ -89,7 +89,8 @@ void Blit(Picture& dst, const Picture& src, int ox, int oy, float alpha = 1) {
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < src.width; ++x) {
             const uint8_t* s = &src.rgba[static_cast<size_t>((y * src.width + x) * 4)];
-            Over(dst, ox + x, oy + y, {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, s[3] / 255.f * alpha});
+            Over(dst, ox + x, oy + y,
+                 {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, s[3] / 255.f * alpha});
         }
 }
 
@@ -120,13 +121,24 @@ PicturePtr Button(const std::string& name, Color top, Color bottom) {
     const int w = 128, h = 96;
     PicturePtr p = Blank(w, h, name);
     const Color lip = Mix(bottom, Color(0, 0, 0, 1), 0.35f);
-    Paint(*p, [&](Vec2 q) { return Box(q, {w / 2.f, h / 2.f}, {w / 2.f - 1, h / 2.f - 1}, 34); },
-          [&](Vec2) { return lip; });
-    Paint(*p, [&](Vec2 q) { return Box(q, {w / 2.f, h / 2.f + 4}, {w / 2.f - 1, h / 2.f - 5}, 32); },
-          [&](Vec2 q) { return Mix(bottom, top, q.y / h); });
-    Paint(*p,
-          [&](Vec2 q) { return Box(q, {w / 2.f, h * 0.7f}, {w / 2.f - 14, h * 0.16f}, 14); },
-          [&](Vec2) { return Color(1, 1, 1, 0.22f); });
+    Paint(
+        *p,
+        [&](Vec2 q) {
+            return Box(q, {w / 2.f, h / 2.f}, {w / 2.f - 1, h / 2.f - 1}, 34);
+        },
+        [&](Vec2) { return lip; });
+    Paint(
+        *p,
+        [&](Vec2 q) {
+            return Box(q, {w / 2.f, h / 2.f + 4}, {w / 2.f - 1, h / 2.f - 5}, 32);
+        },
+        [&](Vec2 q) { return Mix(bottom, top, q.y / h); });
+    Paint(
+        *p,
+        [&](Vec2 q) {
+            return Box(q, {w / 2.f, h * 0.7f}, {w / 2.f - 14, h * 0.16f}, 14);
+        },
+        [&](Vec2) { return Color(1, 1, 1, 0.22f); });
     return p;
 }
 
@@ -134,18 +146,29 @@ PicturePtr Button(const std::string& name, Color top, Color bottom) {
 PicturePtr Panel(const std::string& name, Color top, Color bottom, Color rim) {
     const int s = 96;
     PicturePtr p = Blank(s, s, name);
-    Paint(*p, [&](Vec2 q) { return Box(q, {s / 2.f, s / 2.f}, {s / 2.f - 1, s / 2.f - 1}, 30); },
-          [&](Vec2) { return rim; });
-    Paint(*p, [&](Vec2 q) { return Box(q, {s / 2.f, s / 2.f}, {s / 2.f - 5, s / 2.f - 5}, 26); },
-          [&](Vec2 q) { return Mix(bottom, top, q.y / s); });
+    Paint(
+        *p,
+        [&](Vec2 q) {
+            return Box(q, {s / 2.f, s / 2.f}, {s / 2.f - 1, s / 2.f - 1}, 30);
+        },
+        [&](Vec2) { return rim; });
+    Paint(
+        *p,
+        [&](Vec2 q) {
+            return Box(q, {s / 2.f, s / 2.f}, {s / 2.f - 5, s / 2.f - 5}, 26);
+        },
+        [&](Vec2 q) { return Mix(bottom, top, q.y / s); });
     return p;
 }
 
 PicturePtr Pill(const std::string& name, int w, int h, Color top, Color bottom) {
     PicturePtr p = Blank(w, h, name);
-    Paint(*p,
-          [&](Vec2 q) { return Box(q, {w / 2.f, h / 2.f}, {w / 2.f - 1, h / 2.f - 1}, h / 2.f - 1); },
-          [&](Vec2 q) { return Mix(bottom, top, q.y / h); });
+    Paint(
+        *p,
+        [&](Vec2 q) {
+            return Box(q, {w / 2.f, h / 2.f}, {w / 2.f - 1, h / 2.f - 1}, h / 2.f - 1);
+        },
+        [&](Vec2 q) { return Mix(bottom, top, q.y / h); });
     return p;
 }
 
@@ -155,9 +178,11 @@ PicturePtr Badge(const std::string& name, int size, Color light, Color dark, uin
     PicturePtr p = Blank(size, size, name);
     const Vec2 c(size / 2.f);
     const float r = size / 2.f - 1;
-    Paint(*p, [&](Vec2 q) { return Disc(q, c, r); }, [&](Vec2) { return Color(1, 1, 1, 1); });
-    Paint(*p, [&](Vec2 q) { return Disc(q, c, r - size * 0.06f); },
-          [&](Vec2 q) { return Mix(dark, light, q.y / size); });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, c, r); }, [&](Vec2) { return Color(1, 1, 1, 1); });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, c, r - size * 0.06f); },
+        [&](Vec2 q) { return Mix(dark, light, q.y / size); });
     PutGlyph(*p, glyph, fill, Color(0, 0, 0, 0.25f), {0, -2});
     PutGlyph(*p, glyph, fill, glyphColour);
     return p;
@@ -172,9 +197,11 @@ PicturePtr Star(const std::string& name, int size, Color fill, Color rim) {
         const float r = (i % 2 ? 0.24f : 0.5f) * size - 2;
         pts.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
     }
-    Paint(*p, [&](Vec2 q) { return PP::PolygonDistance(q, pts) - 2.5f; }, [&](Vec2) { return rim; });
-    Paint(*p, [&](Vec2 q) { return PP::PolygonDistance(q, pts) + 2.5f; },
-          [&](Vec2 q) { return Mix(fill, Mix(fill, Color(1, 1, 1, fill.a), 0.5f), q.y / size); });
+    Paint(
+        *p, [&](Vec2 q) { return PP::PolygonDistance(q, pts) - 2.5f; }, [&](Vec2) { return rim; });
+    Paint(
+        *p, [&](Vec2 q) { return PP::PolygonDistance(q, pts) + 2.5f; },
+        [&](Vec2 q) { return Mix(fill, Mix(fill, Color(1, 1, 1, fill.a), 0.5f), q.y / size); });
     return p;
 }
 
@@ -196,24 +223,30 @@ PicturePtr Wheel(const std::string& name, int size) {
     const float r = size / 2.f - 2;
     const Color sectors[] = {Hex(0xff5a5f), Hex(0xffc53d), Hex(0x4cd97b), Hex(0x3fa9ff),
                              Hex(0xb45cff), Hex(0xff8c3a), Hex(0x3de0d0), Hex(0xff6fb5)};
-    Paint(*p, [&](Vec2 q) { return Disc(q, c, r); }, [&](Vec2) { return Color(1, 1, 1, 1); });
-    Paint(*p, [&](Vec2 q) { return Disc(q, c, r - 5); }, [&](Vec2 q) {
-        const float a = std::atan2(q.y - c.y, q.x - c.x) + 3.14159265f;
-        return sectors[static_cast<int>(a / (2 * 3.14159265f) * 8) % 8];
-    });
-    Paint(*p, [&](Vec2 q) { return Disc(q, c, size * 0.12f); }, [&](Vec2) { return Hex(0xffffff); });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, c, r); }, [&](Vec2) { return Color(1, 1, 1, 1); });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, c, r - 5); },
+        [&](Vec2 q) {
+            const float a = std::atan2(q.y - c.y, q.x - c.x) + 3.14159265f;
+            return sectors[static_cast<int>(a / (2 * 3.14159265f) * 8) % 8];
+        });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, c, size * 0.12f); }, [&](Vec2) { return Hex(0xffffff); });
     return p;
 }
 
 PicturePtr SwitchPicture(const std::string& name, bool on) {
     const int w = 112, h = 56;
-    PicturePtr p = Pill(name, w, h, on ? Hex(0x6ff28e) : Hex(0x8a93a6),
-                        on ? Hex(0x23b04a) : Hex(0x586073));
+    PicturePtr p =
+        Pill(name, w, h, on ? Hex(0x6ff28e) : Hex(0x8a93a6), on ? Hex(0x23b04a) : Hex(0x586073));
     const Vec2 knob(on ? w - h / 2.f : h / 2.f, h / 2.f);
-    Paint(*p, [&](Vec2 q) { return Disc(q, knob + Vec2(0, -2), h / 2.f - 5); },
-          [&](Vec2) { return Color(0, 0, 0, 0.25f); });
-    Paint(*p, [&](Vec2 q) { return Disc(q, knob, h / 2.f - 6); },
-          [&](Vec2) { return Color(1, 1, 1, 1); });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, knob + Vec2(0, -2), h / 2.f - 5); },
+        [&](Vec2) { return Color(0, 0, 0, 0.25f); });
+    Paint(
+        *p, [&](Vec2 q) { return Disc(q, knob, h / 2.f - 6); },
+        [&](Vec2) { return Color(1, 1, 1, 1); });
     return p;
 }
 
@@ -273,13 +306,14 @@ std::vector<Entry> Draw() {
     {
         PicturePtr off = Badge("vibration_off", 96, Hex(0xaab3c5), Hex(0x68728a), 0xe62d);
         const Vec2 a(22, 22), b(74, 74);
-        Paint(*off,
-              [&](Vec2 q) {
-                  const Vec2 ab = b - a;
-                  const float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
-                  return glm::length(q - (a + ab * t)) - 5.f;
-              },
-              [&](Vec2) { return Hex(0xff4d5a); });
+        Paint(
+            *off,
+            [&](Vec2 q) {
+                const Vec2 ab = b - a;
+                const float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+                return glm::length(q - (a + ab * t)) - 5.f;
+            },
+            [&](Vec2) { return Hex(0xff4d5a); });
         add(off);
     }
     add(Badge("collection", 96, Hex(0x6ff0e2), Hex(0x1fa89c), 0xe3b6));
@@ -309,8 +343,10 @@ std::vector<Entry> Draw() {
 void UiPictures::Register() {
     if (g_atlas) {
         // The asset registry may have been cleared since (a new engine).
-        if (!platform::Assets::FindSprite("ui/white")) g_atlas.reset();
-        else return;
+        if (!platform::Assets::FindSprite("ui/white"))
+            g_atlas.reset();
+        else
+            return;
     }
     std::vector<Entry> entries = Draw();
     PicturePtr atlas = Blank(kAtlasSize, kAtlasSize, "ui/atlas");

@@ -2,8 +2,8 @@
 
 #include <stb/stb_truetype.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -64,7 +64,9 @@ PicturePtr GlyphPicture::Render(const std::string& fontPath, uint32_t codepoint,
     pic->width = pic->height = size;
     pic->rgba.assign(static_cast<size_t>(size * size * 4), 0);
     const int ox = (size - gw) / 2, oy = (size - gh) / 2;
-    auto byte = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    auto byte = [](float f) {
+        return static_cast<uint8_t>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f);
+    };
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
             const int px = ox + x, py = size - 1 - (oy + y);  // the bitmap runs top-down
