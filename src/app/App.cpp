@@ -318,7 +318,8 @@ int Run(Options o) {
             for (; printedRows < watcher->rows().size(); ++printedRows)
                 std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
             std::fflush(stdout);
-            if (watcher->finished() && (o.autoplay || replaying)) break;
+            if (watcher->finished() && (o.autoplay || replaying) && !(shots && shots->waiting()))
+                break;
         }
     }
     const double wallSeconds =

@@ -17,6 +17,9 @@ public:
     // Once a frame, at its end.
     void Observe();
     const std::set<std::string>& taken() const { return taken_; }
+    // A screen has shown and its picture is not taken yet: a run that is
+    // over waits for it.
+    bool waiting() const { return !pending_.empty(); }
 
     // The screen the player sees now, "" for none of the named ones.
     static std::string CurrentScreen();

@@ -49,6 +49,8 @@ void UIManager::Awake() {
         Instance = this;
         Show(FakeUI, true);
         SetLinks();
+        // A dialog left up by an earlier game scene is not this one's.
+        platform::sdk::RateDialog::ResetSession();
         // The player's vibration choice outlives the run.
         if (Settings* s = Settings::Instance.Get())
             s->SetVibration(Common::Store::Get().GetInt(PanelShop::kVibrationKey, 1) != 0);
