@@ -290,7 +290,7 @@ int Run(Options o) {
     }
     engine.LoadSceneNow("start-up");
 
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, hudCalls;
     const double limit = o.seconds ? *o.seconds : -1;
     // A bot or a replay that never gets anywhere still ends.
     const double runLimit =
@@ -309,6 +309,11 @@ int Run(Options o) {
         if (o.profile) {
             const double present = gfx->window() ? gfx->window()->lastPresentCpuMs() : 0;
             frameMs.push_back(Window::ThreadCpuMs() - cpu0 - present);
+            // The interface's share of the draw calls while the HUD is what
+            // the player sees.
+            const std::string screen = ScreenShots::CurrentScreen();
+            if (screen == "hud" || screen == "hud-police")
+                hudCalls.push_back(static_cast<double>(ui::UI::drawList().commands.size()));
         }
         ++frames;
         // Without its scenes there is nothing to play: stop on the loader's
@@ -376,7 +381,15 @@ int Run(Options o) {
             code = 1;
         }
     }
-    if (o.profile) PrintProfile(frameMs);
+    if (o.profile) {
+        PrintProfile(frameMs);
+        if (!hudCalls.empty()) {
+            std::sort(hudCalls.begin(), hudCalls.end());
+            std::printf(
+                "interface draw calls with the HUD over %zu frames: median %.0f  max %.0f\n",
+                hudCalls.size(), hudCalls[hudCalls.size() / 2], hudCalls.back());
+        }
+    }
     if (content.sceneBroken()) {
         std::fprintf(stderr, "breakin: a scene did not load (the error above)\n");
         code = 2;

@@ -42,7 +42,8 @@ bool ParseLevels(const std::string& s, int& first, int& last) {
 
 std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "               [--screenshot FILE] [--shots DIR] [--safe-area T,B,L,R|notch] [--profile]\n"
+           "               [--screenshot FILE] [--shots DIR] [--safe-area T,B,L,R|notch] "
+           "[--profile]\n"
            "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
@@ -106,6 +107,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return r;
         } else if (a == "--shots") {
             if (!value(o.shots)) return r;
+            if (o.shots.empty()) {
+                r.error = "--shots needs a folder";
+                return r;
+            }
         } else if (a == "--safe-area") {
             if (!value(o.safeArea)) return r;
         } else if (a == "--autoplay") {

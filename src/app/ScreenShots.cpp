@@ -23,6 +23,7 @@ bool Shown(const platform::Ref<platform::GameObject>& go) {
 int SettleFrames(const std::string& name) {
     if (name == "win" || name == "arrested") return 120;
     if (name == "loading") return 70;
+    if (name == "hud-police") return 240;  // the marker well on its way
     return 20;
 }
 

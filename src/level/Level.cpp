@@ -128,8 +128,9 @@ void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
         if (links.eventCompleteLayer) links.eventCompleteLayer(LevelNumber(), stage.index);
         // Alarms off come with their part (docs/CONNECT-LATER.md).
         if (links.layerDone)
-            links.layerDone(stage.Tools == Gameplay::Tools::Tools::Not ? 4 + stage.GetLockType()
-                                                      : static_cast<int>(stage.Tools));
+            links.layerDone(stage.Tools == Gameplay::Tools::Tools::Not
+                                ? 4 + stage.GetLockType()
+                                : static_cast<int>(stage.Tools));
         // A finished stage's guide lines would otherwise hang where its
         // object was.
         HideLines(stage);

@@ -26,12 +26,12 @@ struct LevelFlowLinks {
     std::function<void()> showShop;  // UIManager.ShowShop, once the level is loaded
     // LevelProgress.Init after StartLevel; absent, the catalogue sets play.
     std::function<void()> levelProgressInit;
-    std::function<void(int icon)> layerDone;  // LevelProgress.LayerDone
-    std::function<void()> showTextHurry;      // LevelProgress.ShowTextHurry
-    std::function<void()> stopPolice;         // LevelProgress.StopPolice
-    std::function<void()> hidePolice;         // LevelProgress.HidePolice
-    std::function<void()> showCollectionText; // LevelProgress.textCollection shown
-    std::function<void()> updateMoney;        // UIManager.UpdateMoney
+    std::function<void(int icon)> layerDone;   // LevelProgress.LayerDone
+    std::function<void()> showTextHurry;       // LevelProgress.ShowTextHurry
+    std::function<void()> stopPolice;          // LevelProgress.StopPolice
+    std::function<void()> hidePolice;          // LevelProgress.HidePolice
+    std::function<void()> showCollectionText;  // LevelProgress.textCollection shown
+    std::function<void()> updateMoney;         // UIManager.UpdateMoney
     // UIManager.IsOverInterface: a press there is not tool input (absent:
     // any interface element under the pointer).
     std::function<bool()> isOverInterface;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/Helper.h"
-#include "level/LevelFlowLinks.h"
 #include "foundation/Player.h"
+#include "level/LevelFlowLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/sequence/Sequence.h"

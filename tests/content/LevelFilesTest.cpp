@@ -15,6 +15,7 @@
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/DestroyActivator.h"
+#include "level/GameManager.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "level/Loot.h"
@@ -22,12 +23,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
 #include "tools/ToolsManager.h"
 #include "ui/UIManager.h"
-#include "level/GameManager.h"
-#include "platform/ui/Text.h"
 
 namespace {
 

@@ -231,8 +231,8 @@ void Text::Populate(UiMesh& m) {
     // glyphs: all from the one atlas, so the extras cost no draw call.
     auto emit = [&](Vec2 offset, const Color& c) {
         for (const Quad& q : quads)
-            m.AddQuad(Rect{q.r.x + offset.x, q.r.y + offset.y, q.r.width, q.r.height}, q.uv0,
-                      q.uv1, c);
+            m.AddQuad(Rect{q.r.x + offset.x, q.r.y + offset.y, q.r.width, q.r.height}, q.uv0, q.uv1,
+                      c);
     };
     if (shadowColor.a > 0 && shadowOffset != Vec2(0)) emit(shadowOffset, shadowColor);
     if (outlineColor.a > 0 && outlineWidth > 0) {

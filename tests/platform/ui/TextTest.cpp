@@ -149,3 +149,21 @@ TEST_F(TextTest, MissingFontLogsOnceAndDrawsWithTheDefault) {
     EXPECT_FALSE(list.Empty());
     EXPECT_NE(list.commands[0].picture, font->atlas());
 }
+
+TEST_F(TextTest, OutlineAndShadowAddGlyphCopiesButNoDrawCall) {
+    Text* t = MakeText("Hi", {0, 0, 200, 50});
+    Drawn();
+    const size_t plain = list.indices.size();
+    ASSERT_GT(plain, 0u);
+    t->outlineColor = platform::Color(0, 0, 0, 1);
+    t->outlineWidth = 2;
+    t->shadowColor = platform::Color(0, 0, 0, 0.5f);
+    t->shadowOffset = {0, -3};
+    Drawn();
+    // Shadow, eight outline copies and the glyphs: ten times the triangles...
+    EXPECT_EQ(list.indices.size(), plain * 10);
+    // ...in the one call of the font's atlas, the glyphs drawn last, on top.
+    EXPECT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.vertices.back().r, 255);
+    EXPECT_EQ(list.vertices.front().a, 128);
+}
