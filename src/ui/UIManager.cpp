@@ -73,7 +73,10 @@ void UIManager::SetLinks() {
         if (LevelEndFXPlayer* fx = LevelEndFXPlayer::Instance.Get()) fx->Turnoff();
     };
     links.showShop = [self] {
-        if (UIManager* m = self.Get()) m->ShowShop();
+        UIManager* m = self.Get();
+        if (!m) return;
+        m->UpdateMoney();  // the last run was banked with the load
+        m->ShowShop();
     };
     links.updateMoney = [self] {
         if (UIManager* m = self.Get()) m->UpdateMoney();
@@ -123,9 +126,11 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::UpdateMoney() {
-    // What the player can spend: the run's own money is banked when the next
-    // level loads, and showing it here would promise purchases it cannot pay.
-    const std::string text = std::to_string(Player::Instance().Money());
+    // The banked money and what the run has taken so far. Purchases happen
+    // only in the shop, before a level, when the run's money is banked (0),
+    // so the amount shown there is exactly what the player can spend.
+    const Player& player = Player::Instance();
+    const std::string text = std::to_string(player.Money() + player.LevelScore);
     for (auto& label : textMoney)
         if (platform::ui::Text* t = label.Get()) t->SetText(text);
 }

@@ -82,7 +82,7 @@ public:
             .Add("OnCheat", &UIManager::OnCheat);
     }
 
-    // Every money label shows the money the player can spend.
+    // Every money label shows the banked money plus the run's.
     void UpdateMoney();
     void ShowShop();
     void HideShop();
