@@ -189,6 +189,8 @@ void UIManager::ShowWin(int levelNum, int money, bool isWin, bool isNext) {
     LevelComplete* lc = LevelComplete::Instance.Get();
     if (!lc && LevelCompleteUI) lc = LevelCompleteUI->GetComponentInChildren<LevelComplete>(true);
     if (lc) lc->Init(levelNum, money, isWin, isNext);
+    // The end of a run replaces whatever stood before it.
+    Show(Shop, false);
     Show(LevelCompleteUI, true);
 }
 
