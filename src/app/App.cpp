@@ -296,6 +296,7 @@ int Run(Options o) {
     const double runLimit =
         watcher ? (o.lastLevel - o.firstLevel + 1) * (kLevelSeconds + 30) + 60 : -1;
     int frames = 0;
+    int finishedAt = -1;
     size_t printedRows = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     while (!engine.quitRequested()) {
@@ -323,8 +324,13 @@ int Run(Options o) {
             for (; printedRows < watcher->rows().size(); ++printedRows)
                 std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
             std::fflush(stdout);
-            if (watcher->finished() && (o.autoplay || replaying) && !(shots && shots->waiting()))
-                break;
+            if (watcher->finished() && (o.autoplay || replaying)) {
+                // With --shots the end screen that follows the last row, and
+                // any screen still settling, get their picture first.
+                if (!shots) break;
+                if (finishedAt < 0) finishedAt = frames;
+                if (!shots->waiting() && frames - finishedAt >= 30) break;
+            }
         }
     }
     const double wallSeconds =
