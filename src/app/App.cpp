@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
 #include "app/Replay.h"
+#include "app/ScreenShots.h"
 #include "app/TapDispatch.h"
 #include "app/inspector/Inspector.h"
 #include "cutting/Voxelizer.h"
@@ -370,14 +371,25 @@ int Run(Options o) {
             if (in && in->HandleEvent(e)) return;
             if (src) src->HandleEvent(e);
         });
+    std::unique_ptr<ScreenShots> shots;
+    if (!o.shots.empty()) {
+        if (headless) Log::Error("--shots needs a window: no screen can be captured headless");
+        shots = std::make_unique<ScreenShots>(o.shots, [&gfx](const std::string& path) {
+            return gfx->renderer().CaptureScreenshot(path);
+        });
+        engine.AddHook(Phase::EndOfFrame, [&shots, headless] {
+            if (!headless) shots->Observe();
+        });
+    }
     engine.LoadSceneNow("start-up");
 
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, hudCalls;
     const double limit = o.seconds ? *o.seconds : -1;
     // A bot or a replay that never gets anywhere still ends.
     const double runLimit =
         watcher ? (o.lastLevel - o.firstLevel + 1) * (kLevelSeconds + 30) + 60 : -1;
     int frames = 0;
+    int finishedAt = -1;
     size_t printedRows = 0;
     const auto wallStart = std::chrono::steady_clock::now();
     while (!engine.quitRequested()) {
@@ -391,6 +403,11 @@ int Run(Options o) {
         if (o.profile) {
             const double present = gfx->window() ? gfx->window()->lastPresentCpuMs() : 0;
             frameMs.push_back(Window::ThreadCpuMs() - cpu0 - present);
+            // The interface's share of the draw calls while the HUD is what
+            // the player sees.
+            const std::string screen = ScreenShots::CurrentScreen();
+            if (screen == "hud" || screen == "hud-police")
+                hudCalls.push_back(static_cast<double>(ui::UI::drawList().commands.size()));
         }
         ++frames;
         // Without its scenes there is nothing to play: stop on the loader's
@@ -400,7 +417,13 @@ int Run(Options o) {
             for (; printedRows < watcher->rows().size(); ++printedRows)
                 std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
             std::fflush(stdout);
-            if (watcher->finished() && (o.autoplay || replaying)) break;
+            if (watcher->finished() && (o.autoplay || replaying)) {
+                // With --shots the end screen that follows the last row, and
+                // any screen still settling, get their picture first.
+                if (!shots) break;
+                if (finishedAt < 0) finishedAt = frames;
+                if (!shots->waiting() && frames - finishedAt >= 30) break;
+            }
         }
     }
     const double wallSeconds =
@@ -459,7 +482,15 @@ int Run(Options o) {
             code = 1;
         }
     }
-    if (o.profile) PrintProfile(frameMs);
+    if (o.profile) {
+        PrintProfile(frameMs);
+        if (!hudCalls.empty()) {
+            std::sort(hudCalls.begin(), hudCalls.end());
+            std::printf(
+                "interface draw calls with the HUD over %zu frames: median %.0f  max %.0f\n",
+                hudCalls.size(), hudCalls[hudCalls.size() / 2], hudCalls.back());
+        }
+    }
     Window::SetEventHandler(nullptr);
     inspector.reset();
     if (content.sceneBroken()) {

@@ -12,7 +12,6 @@
 #include <limits>
 #include <set>
 
-#include "app/Overlay.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/ActivatedObject.h"

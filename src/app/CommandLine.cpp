@@ -42,8 +42,9 @@ bool ParseLevels(const std::string& s, int& first, int& last) {
 
 std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
-           "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile]\n"
-           "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE]\n"
+           "               [--screenshot FILE] [--shots DIR] [--safe-area T,B,L,R|notch]\n"
+           "               [--profile] [--autoplay] [--levels A-B]\n"
+           "               [--record FILE | --replay FILE]\n"
            "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
            "               [--report FILE] [--dev] [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
@@ -51,6 +52,7 @@ std::string Usage() {
            "  --seed N           seed the shared random generator\n"
            "  --data-dir DIR     keep the store and the log in DIR\n"
            "  --screenshot FILE  write the last frame to FILE (PNG) and exit\n"
+           "  --shots DIR        write DIR/<screen>.png when each screen first shows\n"
            "  --safe-area ...    simulate a device safe area (pixels, or 'notch')\n"
            "  --profile          print frame-time percentiles at exit\n"
            "  --autoplay         the bot plays (levels 1 on, or --levels); one row per level,\n"
@@ -62,7 +64,7 @@ std::string Usage() {
            "  --ads MODE         advertisements: fill, nofill, fail-load (three failed loads\n"
            "                     a unit, then fill) or fail-display; default: sdk.json in the\n"
            "                     data folder, else fill\n"
-           "  --take-rewarded    the bot takes the rewarded offers of the end screen\n"
+           "  --take-rewarded    the bot takes the rewarded upgrade offers in the shop\n"
            "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
            "  --help             show this text\n";
 }
@@ -115,6 +117,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return r;
             if (o.screenshot.empty()) {
                 r.error = "--screenshot needs a file";
+                return r;
+            }
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return r;
+            if (o.shots.empty()) {
+                r.error = "--shots needs a folder";
                 return r;
             }
         } else if (a == "--safe-area") {

@@ -14,6 +14,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::string dataDir;  // empty: the default data folder
     std::string screenshot;
+    std::string shots;     // a PNG per screen, the first time it shows
     std::string safeArea;  // "top,bottom,left,right" pixels or "notch"
     bool profile = false;
     bool autoplay = false;  // the bot plays

@@ -14,6 +14,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "tools/ToolModels.h"
+#include "ui/UiPictures.h"
 
 #ifndef BREAKIN_ASSET_DIR
 #define BREAKIN_ASSET_DIR "assets"
@@ -39,7 +40,11 @@ SceneLoaderConfig LoaderConfig(const std::string& assetDir) {
 }  // namespace
 
 GameContent::GameContent(std::string assetDir)
-    : assetDir_(std::move(assetDir)), loader_(LoaderConfig(assetDir_)) {}
+    : assetDir_(std::move(assetDir)), loader_(LoaderConfig(assetDir_)) {
+    // The screens name their pictures ("ui/star"); they must exist before a
+    // scene file is read.
+    Gameplay::GUI::UiPictures::Register();
+}
 
 bool GameContent::LoadMaterials(std::string& error) {
     return Content::MaterialLibrary::Load(assetDir_ + "/materials.json", error);
@@ -83,6 +88,7 @@ void GameContent::RegisterScenes(Engine& engine) {
 }
 
 void GameContent::BuildGame() {
+    Gameplay::GUI::UiPictures::Register();  // again after an asset reset
     SceneLoadResult scene = loader_.Load("scenes/Game.json");
     sceneBroken_ = !scene;
     if (!scene) {

@@ -1,5 +1,6 @@
 #include "app/TapDispatch.h"
 
+#include "level/LevelFlowLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Layers.h"
@@ -14,7 +15,7 @@ void InstallTapDispatch(Engine& engine) {
     // Input hooks run in the order they were added: after input is latched
     // and the interface has seen the pointer.
     engine.AddHook(Phase::Input, [] {
-        if (!Input::PointerDown() || ui::UI::IsPointerOverUI()) return;
+        if (!Input::PointerDown() || Gameplay::LevelFlowLinks::PointerOverInterface()) return;
         Camera* cam = Camera::main();
         if (!cam) return;
         // The drag plane and the tool's alarm detector stand in front of the

@@ -90,9 +90,7 @@ void GameManager::ShowWin(int levelIndex, int money, bool isWin, bool isNext) {
 
 void GameManager::LoadLevel(bool isNext) {
     SetModeStarting();
-    // The end screen, the HUD and the end effects are switched by the screen
-    // manager once it is plugged in (UIManager.LevelCompleteUI / IngameUI,
-    // LevelEndFXPlayer.Turnoff).
+    if (auto& before = LevelFlowLinks::Get().beforeLevelBuild) before();
     if (Game::LevelManager* lm = Game::LevelManager::instance.Get()) {
         if (isNext)
             lm->NextLevel();
@@ -102,6 +100,7 @@ void GameManager::LoadLevel(bool isNext) {
         platform::Log::Error("GameManager: no level catalogue to load a level from");
     }
     IsGame = true;
+    if (auto& shop = LevelFlowLinks::Get().showShop) shop();
 
     const int i = CurrentLevelIndex();
     Settings* settings = Settings::Instance.Get();

@@ -141,8 +141,9 @@ void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
         if (!ends) break;
         Common::Analytics::ProxyAnalytics::EventCompleteLayer(LevelNumber(), stage.index);
         ActivateLaserAlarm(stage.Layer.Get(), false);
-        // The HUD's LevelProgress.LayerDone comes with the HUD
-        // (docs/CONNECT-LATER.md).
+        if (auto& layerDone = LevelFlowLinks::Get().layerDone)
+            layerDone(stage.Tools == Gameplay::Tools::Tools::Not ? 4 + stage.GetLockType()
+                                                                 : static_cast<int>(stage.Tools));
         // A finished stage's guide lines would otherwise hang where its
         // object was.
         HideLines(stage);
@@ -330,6 +331,7 @@ void Level::Police() {
     timePolice = startTimePolice = layers.front().timePolice;
     SetAlarmLight(true);
     GameFeedback::PoliceStarted();
+    if (auto& hurry = LevelFlowLinks::Get().showTextHurry) hurry();
 }
 
 void Level::StopPolice() {
@@ -337,6 +339,7 @@ void Level::StopPolice() {
     Settings* settings = Settings::Instance.Get();
     timeStopPolice = settings ? settings->timeStopPolice : 5.f;
     SetAlarmLight(false);
+    if (auto& look = LevelFlowLinks::Get().stopPolice) look();
 }
 
 void Level::ResetPolicy() {
@@ -344,6 +347,7 @@ void Level::ResetPolicy() {
     // A pause still running would otherwise hold a later countdown at once.
     isStopPolice = false;
     LaserDeactivate();
+    if (auto& hide = LevelFlowLinks::Get().hidePolice) hide();
 }
 
 float Level::GetPoliceTime() const {

@@ -1,5 +1,7 @@
 #include "level/LevelFlowLinks.h"
 
+#include "platform/ui/UI.h"
+
 namespace Gameplay {
 
 LevelFlowLinks& LevelFlowLinks::Get() {
@@ -9,6 +11,11 @@ LevelFlowLinks& LevelFlowLinks::Get() {
 
 void LevelFlowLinks::Reset() {
     Get() = LevelFlowLinks{};
+}
+
+bool LevelFlowLinks::PointerOverInterface() {
+    if (auto& over = Get().isOverInterface) return over();
+    return platform::ui::UI::IsPointerOverUI();
 }
 
 }  // namespace Gameplay

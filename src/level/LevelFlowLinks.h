@@ -18,6 +18,22 @@ struct LevelFlowLinks {
     // UIManager.ShowWin(levelNum, money, isWin, isNext): the end screen.
     std::function<void(int levelNum, int money, bool isWin, bool isNext)> showWin;
     std::function<void()> showBonusLevelDialog;  // UIManager.BonusLevelDialog shown
+    // Before a level is built: end screen off, HUD on, end effects off.
+    std::function<void()> beforeLevelBuild;
+    std::function<void()> showShop;  // UIManager.ShowShop, once the level is loaded
+    // LevelProgress.Init after StartLevel; absent, the catalogue sets play.
+    std::function<void()> levelProgressInit;
+    std::function<void(int icon)> layerDone;   // LevelProgress.LayerDone
+    std::function<void()> showTextHurry;       // LevelProgress.ShowTextHurry
+    std::function<void()> stopPolice;          // LevelProgress.StopPolice
+    std::function<void()> hidePolice;          // LevelProgress.HidePolice
+    std::function<void()> showCollectionText;  // LevelProgress.textCollection shown
+    std::function<void()> updateMoney;         // UIManager.UpdateMoney
+    // UIManager.IsOverInterface: a press there is not tool input (absent:
+    // any interface element under the pointer).
+    std::function<bool()> isOverInterface;
+    // A short message to the player (MessageAnimator.Play).
+    std::function<void(const std::string& text)> showMessage;
 
     // ---- minigames ----
     std::function<bool()> isMinigamesLeft;  // MinigamesManager.IsMinigamesLeft (absent: true)
@@ -37,6 +53,9 @@ struct LevelFlowLinks {
 
     // ---- tutorial ----
     std::function<bool()> isTutorial;  // Tutorial.isTutorial (absent: false)
+
+    // The isOverInterface answer, or any interface element under the pointer.
+    static bool PointerOverInterface();
 
     static LevelFlowLinks& Get();
     // Back to all empty (a new game scene, a test).

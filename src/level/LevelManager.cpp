@@ -115,10 +115,12 @@ void LevelManager::UpdateLevels() {
     level->gameObject().SetActive(true);
     curLevel = level;
     level->StartLevel();
-    // The HUD (LevelProgress.Init) builds the stage icons here once it is
-    // plugged in; it also puts the game into play, which is done here so the
-    // run works without it.
-    if (GameManager* gm = GameManager::Instance.Get()) gm->SetModePlay();
+    // The HUD builds the stage icons and puts the game into play; without
+    // it the catalogue does the latter itself.
+    if (auto& init = LevelFlowLinks::Get().levelProgressInit)
+        init();
+    else if (GameManager* gm = GameManager::Instance.Get())
+        gm->SetModePlay();
 }
 
 bool LevelManager::IsDone() const {

@@ -144,8 +144,7 @@ void Loot::GetScore() {
     auto& links = LevelFlowLinks::Get();
     if (isGold && links.addGold) links.addGold();
     if (isCollection) {
-        // The HUD's collection text (LevelProgress.textCollection) is shown
-        // here once the HUD is plugged in.
+        if (links.showCollectionText) links.showCollectionText();
         if (links.getCollectionItem) links.getCollectionItem(collectionId);
         return;
     }

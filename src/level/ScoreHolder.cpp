@@ -6,6 +6,7 @@
 #include "feedback/GameFeedback.h"
 #include "foundation/Helper.h"
 #include "foundation/Player.h"
+#include "level/LevelFlowLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/sequence/Sequence.h"
@@ -50,8 +51,7 @@ platform::GameObject* ScoreHolder::RunScore(const platform::Vec3& posFrom, int s
 
     Player::Instance().LevelScore += score;
     if (score > 0) GameFeedback::CoinsCounted();
-    // The HUD's money labels (UIManager.UpdateMoney) are refreshed here once
-    // the screen manager is plugged in.
+    if (auto& money = LevelFlowLinks::Get().updateMoney) money();
 
     platform::GameObject* tmpl = scoresTemplate.Get();
     if (!tmpl) return nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/Player.h"
+#include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -115,20 +116,27 @@ void ButtonUpgrade::ButtonPressed() {
     isMaxLevel = m->IsMaxLevel(type);
     myPrice = m->GetCost(type);
     Player& player = Player::Instance();
-    if (isMaxLevel) return;
-    if (adsPlayed && player.Money() < myPrice) return;
+    auto& links = LevelFlowLinks::Get();
+    // A press that cannot buy says why instead of doing nothing.
+    auto say = [&links](const char* why) {
+        if (links.showMessage) links.showMessage(why);
+    };
+    if (isMaxLevel) return say("MAX LEVEL");
+    if (adsPlayed && player.Money() < myPrice) return say("NOT ENOUGH MONEY");
     if (adsEnabled) {
         AdvModule* ads = AdvModule::Instance.Get();
         if (ads && ads->IsRewardedReady())
             ads->ShowRewardedAd("Tool", this);
         else if (ADError* notice = ADError::Instance.Get())
             notice->ShowADError();
+        else
+            say("NO VIDEO AVAILABLE");
         return;
     }
     if (!adsPlayed) adsEnabled = true;  // for the next press
-    if (player.Money() < myPrice) return;
+    if (player.Money() < myPrice) return say("NOT ENOUGH MONEY");
     player.SetMoney(player.Money() - myPrice);
-    // UIManager.UpdateMoney() once the screen manager exists.
+    if (links.updateMoney) links.updateMoney();
     m->SetLevel(type, m->GetLevel(type) + 1, false);
     Pulse();
 }

@@ -1,5 +1,6 @@
 #include "tools/HammerController.h"
 
+#include "level/LevelFlowLinks.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -16,7 +17,7 @@ namespace Gameplay::Tools {
 using platform::Tween;
 
 void HammerController::Update() {
-    if (platform::ui::UI::IsPointerOverUI() || !platform::Input::PointerDown()) return;
+    if (Gameplay::LevelFlowLinks::PointerOverInterface() || !platform::Input::PointerDown()) return;
     HammerSwing::WindUp(HammerRotationGO.Get(), hammerRotate, rotationVector);
     platform::Camera* cam = platform::Camera::main();
     if (!cam) return;

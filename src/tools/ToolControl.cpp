@@ -57,7 +57,7 @@ void ToolControl::Update() {
     Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();
     if (!gm || !gm->IsPlaying()) return;
     // Tutorial.isTutorial holds the tools too once the tutorial exists.
-    const bool overUI = platform::ui::UI::IsPointerOverUI();
+    const bool overUI = Gameplay::LevelFlowLinks::PointerOverInterface();
     ToolSwitcher* switcher = ToolSwitcher::Instance.Get();
     const Tools tool = switcher ? switcher->currentTool : Tools::Not;
     if (!overUI && tool == Tools::Hammer) {

@@ -201,8 +201,8 @@ TEST_F(AutoplayRun, TheBotTakesTheUpgradeOfferForAnAdvertisementWhenAsked) {
         SCOPED_TRACE(c.ads);
         const fs::path data = root_ / c.ads;
         fs::create_directories(data);
-        // The offer is on the first end screen, before the second level.
-        app::Options o = Autoplay(1, 2);
+        // The offer is in the shop, which first opens before the fourth level.
+        app::Options o = Autoplay(4, 4);
         o.dataDir = data.string();
         o.takeRewarded = true;
         o.ads = c.ads;
@@ -211,7 +211,7 @@ TEST_F(AutoplayRun, TheBotTakesTheUpgradeOfferForAnAdvertisementWhenAsked) {
         const std::vector<std::string> events = Events(data / "analytics/stats.jsonl");
         const std::vector<std::string> paid = {
             "design ads_rewarded_watched",
-            R"(design upgrade_tools {"for_ads":true,"level":1,"tools":"Grinder","tools_level":1})"};
+            R"(design upgrade_tools {"for_ads":true,"level":4,"tools":"Grinder","tools_level":1})"};
         const bool found =
             std::search(events.begin(), events.end(), paid.begin(), paid.end()) != events.end();
         EXPECT_EQ(found, c.paid);

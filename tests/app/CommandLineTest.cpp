@@ -16,6 +16,9 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         // Said before the run, not found out after it.
         {{"--headless", "--screenshot", "shot.png"}, app::kScreenshotNeedsAWindow},
         {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--shots", "docs/screenshots", "--autoplay"}, ""},
+        {{"--shots"}, "--shots needs a value"},
+        {{"--shots", ""}, "--shots needs a folder"},
         {{"--safe-area", "notch", "--profile", "--help"}, ""},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"-x"}, "unknown option '-x'"},

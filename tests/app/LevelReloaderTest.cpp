@@ -40,8 +40,10 @@ protected:
         fs::remove_all(root_);
         const fs::path from = app::AssetDir();
         fs::create_directories(root_ / "levels");
-        fs::copy(from / "scenes", root_ / "scenes", fs::copy_options::recursive);
-        fs::copy_file(from / "materials.json", root_ / "materials.json");
+        // Everything but the levels: the scenes use the screen and trap prefabs.
+        for (const fs::directory_entry& e : fs::directory_iterator(from))
+            if (e.path().filename() != "levels")
+                fs::copy(e.path(), root_ / e.path().filename(), fs::copy_options::recursive);
         std::string text;
         ASSERT_TRUE(platform::ReadTextFile((from / "levels/level01.json").string(), text));
         level_ = json::parse(text);

@@ -12,11 +12,11 @@
 
 #include "GameServicesFixture.h"
 #include "app/GameScene.h"
-#include "app/Overlay.h"
 #include "cutting/Handle.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/DestroyActivator.h"
+#include "level/GameManager.h"
 #include "level/LayerActivator.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
@@ -27,6 +27,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
 #include "tools/ToolsManager.h"
@@ -34,6 +35,7 @@
 #include "traps/ElectroAlarm.h"
 #include "traps/LaserAlarm.h"
 #include "traps/RotatingBeamTrap.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -308,39 +310,47 @@ TEST_F(LevelFilesTest, TrapsAndLocksKeepTheirRules) {
     EXPECT_GT(heldCrosses, 0) << "no rotating cross held by an anchor";
 }
 
-TEST_F(LevelFilesTest, TheEndCardSellsUpgradesAndGoesOnOnlyFromOutsideThem) {
+TEST_F(LevelFilesTest, TheShopSellsUpgradesAndPlayStartsTheLevel) {
+    store_->SetInt("level_index", 3);  // the fourth level: the first with the shop
+    Player::Instance().SetMoney(1000);
     LevelManager* lm = LoadGame();
     ASSERT_NE(lm, nullptr);
-    auto* overlay = engine().FindObjectOfType<app::Overlay>();
+    auto* ui = Gameplay::GUI::UIManager::Instance.Get();
     auto* tools = Gameplay::Tools::ToolsManager::instance.Get();
-    ASSERT_TRUE(overlay && tools);
+    auto* gm = Gameplay::GameManager::Instance.Get();
+    ASSERT_TRUE(ui && tools && gm);
+    ASSERT_TRUE(ui->IsShopShown());
+    EXPECT_TRUE(gm->IsLoading() || gm->IsStarting()) << "no tool may act behind the shop";
+    ui->FakeUI->SetActive(false);  // past the loading cover
     using Gameplay::Tools::Tools;
-    Player::Instance().SetMoney(1000);
     const int cost = tools->GetCost(Tools::Grinder);
-    overlay->ShowEnd(lm->GetLevelIndex(), 0, true, false);
     Frames(1);
 
-    auto tapOn = [&](const platform::GameObject* go) {
+    auto tapOn = [&](const std::string& path) {
+        platform::GameObject* go = engine().Find(path);
+        ASSERT_NE(go, nullptr) << path;
         auto* rect = go->GetComponent<platform::ui::RectTransform>();
         ASSERT_NE(rect, nullptr);
         input_->Tap(input_->frame(), rect->ScreenRect().center());
         Frames(3);
     };
-    platform::GameObject* grinder =
-        engine().Find("Game/UICanvas/Overlay/Continue/Upgrades/Grinder");
-    ASSERT_NE(grinder, nullptr);
-    tapOn(grinder);
+    const std::string upgrades = "Game/UICanvas/Screens/Shop/Panel/Upgrades/";
+    tapOn(upgrades + "Grinder");
     EXPECT_EQ(tools->GetLevel(Tools::Grinder), 1);
     EXPECT_EQ(Player::Instance().Money(), 1000 - cost);
-    EXPECT_TRUE(overlay->IsEndShown()) << "a purchase must not leave the end card";
+    EXPECT_EQ(engine().Find("Game/UICanvas/Scores/Money")->GetComponent<platform::ui::Text>()->text,
+              std::to_string(1000 - cost))
+        << "the wallet shows what is left to spend";
+    EXPECT_TRUE(gm->IsStarting()) << "a purchase must not start the level";
 
-    // The cutters are locked on level 1: a tap buys nothing.
-    tapOn(engine().Find("Game/UICanvas/Overlay/Continue/Upgrades/Cutters"));
+    // The cutters are locked before level 8: a tap buys nothing.
+    tapOn(upgrades + "Cutters");
     EXPECT_EQ(tools->GetLevel(Tools::Cutters), 0);
-    EXPECT_EQ(Player::Instance().Money(), 1000 - cost);
 
-    tapOn(overlay->endPanel.Get());
-    EXPECT_FALSE(overlay->IsEndShown());
+    tapOn("Game/UICanvas/Screens/Shop/Play");
+    EXPECT_FALSE(ui->IsShopShown());
+    EXPECT_TRUE(gm->IsPlaying());
+    EXPECT_FALSE(log.Contains("rror")) << "the shop logged an error";
 }
 
 }  // namespace

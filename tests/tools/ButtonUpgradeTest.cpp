@@ -4,6 +4,7 @@
 
 #include "ToolsFixture.h"
 #include "foundation/Player.h"
+#include "level/LevelFlowLinks.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/SdkEvents.h"
 #include "platform/ui/Button.h"
@@ -263,6 +264,28 @@ TEST_F(ButtonUpgradeTest, AtTheLastLevelPressesAndPayoutsDoNothing) {
     EXPECT_EQ(manager->GetLevel(Tools::Grinder), 9);
     engine().Frame();
     EXPECT_EQ(b->myLeveltxt->text, "MAX");
+}
+
+TEST_F(ButtonUpgradeTest, APressThatCannotBuySaysWhyAndAPurchaseRefreshesTheWallet) {
+    std::vector<std::string> said;
+    int moneyRefreshes = 0;
+    auto& links = Gameplay::LevelFlowLinks::Get();
+    links.showMessage = [&said](const std::string& m) { said.push_back(m); };
+    links.updateMoney = [&moneyRefreshes] { ++moneyRefreshes; };
+    Player::Instance().SetMoney(150);
+    MakeShop(0);
+    ButtonUpgrade* b = MakeButton(Tools::Grinder);
+    b->ButtonPressed();  // buys for 100
+    EXPECT_EQ(moneyRefreshes, 1);
+    b->ButtonPressed();  // advertisement mode, and none can be ready
+    b->ADsUpgrade();
+    b->ButtonPressed();  // 50 left of 180
+    manager->SetLevel(Tools::Hammer, 9, false);
+    MakeButton(Tools::Hammer)->ButtonPressed();
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"NO VIDEO AVAILABLE", "NOT ENOUGH MONEY", "MAX LEVEL"}));
+    EXPECT_EQ(moneyRefreshes, 1);
+    Gameplay::LevelFlowLinks::Reset();
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <set>
 
 #include "app/AutoplayAds.h"
-#include "app/Overlay.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/ActivatedObject.h"
@@ -170,8 +169,6 @@ struct AutoplayBot::State {
     int tapsOnTarget = 0;
     const GameObject* tapTarget = nullptr;
     double endSeenAt = -1;
-    platform::Ref<Overlay> overlay;
-    int nextOverlayLookup = 0;
     // What the stage waits on, looked up again twice a second.
     std::vector<platform::Ref<BaseActivator>> acts;
     std::vector<std::pair<platform::Ref<Connector>, platform::Ref<GameObject>>> wires;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Picture.h"
 
 namespace platform {
@@ -35,6 +36,11 @@ struct Sprite {
     PicturePtr picture;
     float pixelsPerUnit = 100.f;
     float pivotX = 0.5f, pivotY = 0.5f;  // 0-1 across the picture
+    // The part of the picture it shows (0-1, from the bottom-left), so many
+    // sprites can share one atlas and draw in one call.
+    Rect uvRect{0, 0, 1, 1};
+    float pixelWidth() const { return picture ? picture->width * uvRect.width : 0.f; }
+    float pixelHeight() const { return picture ? picture->height * uvRect.height : 0.f; }
 
     const std::string& AssetName() const { return name; }
     static std::shared_ptr<Sprite> FindAsset(const std::string& n) { return Assets::FindSprite(n); }

@@ -75,9 +75,25 @@ void Image::Populate(UiMesh& m) {
     const PicturePtr pic = picture();
     m.picture = pic;
     if (r.width <= 0 || r.height <= 0) return;
-    if (preserveAspect && pic && pic->width > 0 && pic->height > 0 &&
-        imageType != ImageType::Sliced)
-        r = FitAspect(r, rt.pivot(), static_cast<float>(pic->width) / pic->height);
+    // A sprite cut from an atlas: picture coordinates are mapped into its
+    // part once the quads are made, and its own pixel size counts.
+    const Rect part = sprite ? sprite->uvRect : Rect{0, 0, 1, 1};
+    struct MapToPart {
+        UiMesh& mesh;
+        size_t first;
+        Rect part;
+        ~MapToPart() {
+            if (part == Rect{0, 0, 1, 1}) return;
+            for (size_t v = first; v < mesh.vertices.size(); ++v) {
+                Vec2& uv = mesh.vertices[v].uv;
+                uv = Vec2(part.x + uv.x * part.width, part.y + uv.y * part.height);
+            }
+        }
+    } mapToPart{m, m.vertices.size(), part};
+    const float pw = sprite ? sprite->pixelWidth() : 0.f;
+    const float ph = sprite ? sprite->pixelHeight() : 0.f;
+    if (preserveAspect && pic && pw > 0 && ph > 0 && imageType != ImageType::Sliced)
+        r = FitAspect(r, rt.pivot(), pw / ph);
     const Color c = color;
 
     if (imageType == ImageType::Filled) {
@@ -110,8 +126,7 @@ void Image::Populate(UiMesh& m) {
         return;
     }
 
-    if (imageType == ImageType::Sliced && pic && pic->width > 0 && pic->height > 0 &&
-        border != Vec4(0)) {
+    if (imageType == ImageType::Sliced && pic && pw > 0 && ph > 0 && border != Vec4(0)) {
         const float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.f;
         float l = border.x / ppu, b = border.y / ppu, rr = border.z / ppu, t = border.w / ppu;
         // Too small for its corners: the corners shrink together.
@@ -127,8 +142,8 @@ void Image::Populate(UiMesh& m) {
         }
         const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
         const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
-        const float us[4] = {0, border.x / pic->width, 1 - border.z / pic->width, 1};
-        const float vs[4] = {0, border.y / pic->height, 1 - border.w / pic->height, 1};
+        const float us[4] = {0, border.x / pw, 1 - border.z / pw, 1};
+        const float vs[4] = {0, border.y / ph, 1 - border.w / ph, 1};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x) {
                 const Rect q{xs[x], ys[y], xs[x + 1] - xs[x], ys[y + 1] - ys[y]};

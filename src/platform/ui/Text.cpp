@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/Font.h"
@@ -38,18 +39,25 @@ std::shared_ptr<Font> Text::FindFont(const std::string& name) {
     if (isPath) {
         path = name;
     } else {
-        for (const char* dir : {"assets/fonts/", "/usr/share/fonts/truetype/dejavu/"}) {
-            std::string p = std::string(dir) + name + ".ttf";
+        // The game's own folder first, then the system's font packages
+        // (one folder per family: dejavu, comfortaa, ...).
+        std::vector<std::string> dirs = {"assets/fonts", "/usr/share/fonts/truetype/dejavu"};
+        for (const auto& e : fs::directory_iterator("/usr/share/fonts/truetype", ec))
+            if (e.is_directory(ec)) dirs.push_back(e.path().string());
+        for (const std::string& dir : dirs) {
+            std::string p = dir + "/" + name + ".ttf";
             if (fs::exists(p, ec)) {
                 path = p;
                 break;
             }
         }
     }
-    if (path.empty())
-        Log::Error("Font: no font named \"" + name + "\"; texts will not be drawn");
-    else
-        font = Font::Load(path);  // logs its own error
+    if (!path.empty()) font = Font::Load(path);  // logs its own error
+    if (!font) {
+        // A missing display font costs the look, not the words.
+        Log::Error("Font: no font named \"" + name + "\"; drawing with the default font");
+        font = Font::Default();
+    }
     cache[name] = font;
     return font;
 }
@@ -136,7 +144,11 @@ void Text::Populate(UiMesh& m) {
           static_cast<int>(verticalOverflow),
           bestFit,
           r,
-          color};
+          color,
+          outlineColor,
+          shadowColor,
+          outlineWidth,
+          shadowOffset};
     if (cached_ && k == key_) {
         m.vertices = cache_.vertices;
         m.indices = cache_.indices;
@@ -189,6 +201,11 @@ void Text::Populate(UiMesh& m) {
                                  : r.yMin() + block;
     const float bare = f->lineHeight() * scale;  // a line without the extra spacing
     m.picture = f->atlas();
+    struct Quad {
+        Rect r;
+        Vec2 uv0, uv1;
+    };
+    std::vector<Quad> quads;
     for (size_t li = 0; li < lines.size(); ++li) {
         const TextLine& line = lines[li];
         const float baseline =
@@ -204,12 +221,27 @@ void Text::Populate(UiMesh& m) {
             if (g.x1 > g.x0 && g.y1 > g.y0) {
                 const Rect q{x + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale,
                              (g.y1 - g.y0) * scale};
-                m.AddQuad(q, {g.u0, g.v0}, {g.u1, g.v1}, color);
+                quads.push_back({q, {g.u0, g.v0}, {g.u1, g.v1}});
             }
             x += g.advance * scale;
             prev = cp;
         }
     }
+    // Shadow first, then the outline as copies in eight directions, then the
+    // glyphs: all from the one atlas, so the extras cost no draw call.
+    auto emit = [&](Vec2 offset, const Color& c) {
+        for (const Quad& q : quads)
+            m.AddQuad(Rect{q.r.x + offset.x, q.r.y + offset.y, q.r.width, q.r.height}, q.uv0, q.uv1,
+                      c);
+    };
+    if (shadowColor.a > 0 && shadowOffset != Vec2(0)) emit(shadowOffset, shadowColor);
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        const float w = outlineWidth, d = outlineWidth * 0.7071f;
+        for (Vec2 o : {Vec2(w, 0), Vec2(-w, 0), Vec2(0, w), Vec2(0, -w), Vec2(d, d), Vec2(-d, d),
+                       Vec2(d, -d), Vec2(-d, -d)})
+            emit(o, outlineColor);
+    }
+    emit(Vec2(0), color);
     key_ = std::move(k);
     cache_ = m;
     cached_ = true;

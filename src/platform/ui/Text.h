@@ -73,6 +73,12 @@ public:
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
+    // An outline of this width (canvas units) around every glyph and a drop
+    // shadow, so a label reads over any background; clear colours draw none.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0;
+    Color shadowColor = Color::Clear();
+    Vec2 shadowOffset{0};
 
     static void Fields(FieldTable<Text>& t) {
         AddGraphicFields(t);
@@ -85,7 +91,11 @@ public:
             .Add("verticalOverflow", &Text::verticalOverflow)
             .Add("bestFit", &Text::bestFit)
             .Add("minSize", &Text::minSize)
-            .Add("maxSize", &Text::maxSize);
+            .Add("maxSize", &Text::maxSize)
+            .Add("outlineColor", &Text::outlineColor)
+            .Add("outlineWidth", &Text::outlineWidth)
+            .Add("shadowColor", &Text::shadowColor)
+            .Add("shadowOffset", &Text::shadowOffset);
     }
 
     void SetText(std::string s) { text = std::move(s); }
@@ -116,7 +126,9 @@ private:
         int alignment = 0, hwrap = 0, vwrap = 0;
         bool bestFit = false;
         Rect rect;
-        Color color;
+        Color color, outlineColor, shadowColor;
+        float outlineWidth = 0;
+        Vec2 shadowOffset{0};
         bool operator==(const Key&) const = default;
     };
     Key key_;

@@ -134,17 +134,36 @@ TEST_F(TextTest, OverflowTruncateAndBestFit) {
     EXPECT_LE(d.yMax(), 380 + 1);
 }
 
-TEST_F(TextTest, MissingFontLogsOnceAndDrawsNothing) {
+TEST_F(TextTest, MissingFontLogsOnceAndDrawsWithTheDefault) {
     Text* t = MakeText("hello", {0, 0, 200, 50});
     t->font = "NoSuchFontAnywhere";
     Drawn();
     Drawn();
-    EXPECT_TRUE(list.Empty());
+    ASSERT_FALSE(list.Empty()) << "the words must still show";
+    EXPECT_EQ(list.commands[0].picture, platform::Font::Default()->atlas());
     EXPECT_EQ(log.Count("NoSuchFontAnywhere"), 1);
-    EXPECT_EQ(t->preferredWidth(), 0);
+    EXPECT_GT(t->preferredWidth(), 0);
 
     t->font = "DejaVuSans-Bold";  // a font by name from the system folder
     Drawn();
     EXPECT_FALSE(list.Empty());
     EXPECT_NE(list.commands[0].picture, font->atlas());
+}
+
+TEST_F(TextTest, OutlineAndShadowAddGlyphCopiesButNoDrawCall) {
+    Text* t = MakeText("Hi", {0, 0, 200, 50});
+    Drawn();
+    const size_t plain = list.indices.size();
+    ASSERT_GT(plain, 0u);
+    t->outlineColor = platform::Color(0, 0, 0, 1);
+    t->outlineWidth = 2;
+    t->shadowColor = platform::Color(0, 0, 0, 0.5f);
+    t->shadowOffset = {0, -3};
+    Drawn();
+    // Shadow, eight outline copies and the glyphs: ten times the triangles...
+    EXPECT_EQ(list.indices.size(), plain * 10);
+    // ...in the one call of the font's atlas, the glyphs drawn last, on top.
+    EXPECT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.vertices.back().r, 255);
+    EXPECT_EQ(list.vertices.front().a, 128);
 }

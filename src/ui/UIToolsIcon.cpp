@@ -1,0 +1,3 @@
+#include "ui/UIToolsIcon.h"
+
+BREAKIN_REGISTER_COMPONENT(Gameplay::GUI::UIToolsIcon)
