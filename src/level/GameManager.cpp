@@ -70,7 +70,10 @@ void GameManager::Awake() {
     // The bribe: the police countdown stops and hides, the lasers go off.
     AdvModule::SetBenefit("Bribe", [](platform::Component*) {
         Game::LevelManager* lm = Game::LevelManager::instance.Get();
-        if (Game::Level* level = lm ? lm->GetCurLevel() : nullptr) level->ResetPolicy();
+        if (Game::Level* level = lm ? lm->GetCurLevel() : nullptr) {
+            level->ResetPolicy();
+            level->SetAlarmLight(false);
+        }
     });
 }
 

@@ -79,6 +79,8 @@ public:
     bool IsAlarmLightOn() const { return alarmLight_; }
 
     void LaserDeactivate();
+    // The alarm light on or off; IsAlarmLightOn() keeps what was asked.
+    void SetAlarmLight(bool on);
     // Every trap below root switched with its stage (on) or off.
     static void ActivateLaserAlarm(platform::GameObject* root, bool on);
     void UseC4();
@@ -107,7 +109,6 @@ private:
     void ShowLines(LevelLayer& stage);
     static void HideLines(LevelLayer& stage);
     void FadeLines();
-    void SetAlarmLight(bool on);
     static bool StageIsDone(const LevelLayer& stage);
     static int RewardPiecesLeft(const platform::GameObject* rewardRoot);
 

@@ -200,6 +200,18 @@ void AdvModule::ShowRewardedAd(const std::string& type, platform::Component* upg
     AdMediation::ShowRewardedAd(RewardedAdUnitId);
 }
 
+bool AdvModule::ShowRewardedAd(const std::string& type, std::function<void(bool paid)> onClosed) {
+    rewardedType = type;
+    if (!IsRewardedReady() || showing_.active) {
+        if (onClosed) onClosed(false);
+        return false;
+    }
+    showing_ = {true, false, type, {}, std::move(onClosed)};
+    Common::PauseStack::Hold(Common::PauseStack::kAd, kAdTimeScale);
+    AdMediation::ShowRewardedAd(RewardedAdUnitId);
+    return true;
+}
+
 void AdvModule::OnRewardReceived() {
     platform::Log::Info("Rewarded ad received reward: " +
                         (showing_.active ? showing_.placement : rewardedType));
@@ -226,6 +238,8 @@ void AdvModule::OnRewardReceived() {
 void AdvModule::OnRewardedClosed(bool failed, int code) {
     Common::PauseStack::Release(Common::PauseStack::kAd);
     const std::string placement = showing_.active ? showing_.placement : rewardedType;
+    const bool paid = showing_.paid;
+    std::function<void(bool)> onClosed = std::move(showing_.onClosed);
     showing_ = {};
     if (failed) {
         platform::Log::Info("Rewarded ad failed to display with error code: " +
@@ -235,6 +249,7 @@ void AdvModule::OnRewardedClosed(bool failed, int code) {
         platform::Log::Info("Rewarded ad dismissed");
     }
     LoadRewardedAd();
+    if (onClosed) onClosed(paid);
 }
 
 // ---- banner -----------------------------------------------------------------

@@ -68,6 +68,10 @@ public:
     void ShowInterstitial();
     void ShowRewardedAd(const std::string& type);
     void ShowRewardedAd(const std::string& type, platform::Component* upgradeRef);
+    // For a screen that pays its own part when the advertisement is gone:
+    // true when it shows; onClosed(paid) runs once when it closes, at once
+    // (with false) when none is ready or another one is up.
+    bool ShowRewardedAd(const std::string& type, std::function<void(bool paid)> onClosed);
     bool IsRewardedReady() const;
     // The rewarded advertisement on screen has paid its benefit.
     bool IsRewardPaid() const { return showing_.paid; }
@@ -85,6 +89,7 @@ private:
         bool paid = false;
         std::string placement;
         platform::Ref<platform::Component> requester;
+        std::function<void(bool paid)> onClosed;
     };
 
     void OnSdkInitialized();

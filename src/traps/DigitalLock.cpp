@@ -1,5 +1,7 @@
 #include "traps/DigitalLock.h"
 
+#include "feedback/GameFeedback.h"
+
 #include <cmath>
 
 #include "level/Level.h"
@@ -178,6 +180,7 @@ void DigitalLock::InputCodeAdd(InputKey& key) {
 
 void DigitalLock::OnFailed() {
     if (isDone) return;
+    Gameplay::GameFeedback::LockFailed();
     Gameplay::Traps::TrapRules::Police();
     isActive = false;
     if (platform::TextMesh* t = InputField.Get()) {
@@ -195,6 +198,7 @@ void DigitalLock::OnWon() {
         t->text = inputCode;
     }
     platform::Log::Info("Digital lock completed");
+    Gameplay::GameFeedback::LockOpened();
     Done();
 }
 

@@ -1,5 +1,6 @@
 #include "traps/ElectroAlarm.h"
 
+#include "feedback/GameFeedback.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "traps/TrapRules.h"
@@ -11,7 +12,7 @@ namespace Gameplay::Traps {
 void ElectroAlarm::OnTriggerEnter(platform::Collider& other) {
     if (!TrapRules::IsDetector(other) || TrapRules::IsUseBoosterC4()) return;
     platform::Log::Info("Alarm!");
-    // Vibration.OnHitCuttersAlarm joins here with the haptics layer.
+    GameFeedback::ElectroAlarmTouched();
     TrapRules::Police();
 }
 

@@ -1,5 +1,6 @@
 #include "traps/InputKey.h"
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Settings.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -28,7 +29,7 @@ void InputKey::Flash(const platform::MaterialPtr& m, float at) {
 void InputKey::Blink() {
     Gameplay::Settings* s = Gameplay::Settings::Instance.Get();
     if (s) Flash(s->ButtonBlinkMaterial, 0.f);
-    // Vibration.OnHitCutters joins here with the haptics layer.
+    Gameplay::GameFeedback::LockKeyPressed();
 }
 
 void InputKey::BlinkError() {
@@ -36,7 +37,7 @@ void InputKey::BlinkError() {
     if (s)
         for (float at : {0.f, 0.2f, 0.4f})
             Flash(s->ButtonErrorMaterial, at);
-    // Vibration.OnHitCuttersAlarm joins here with the haptics layer.
+    Gameplay::GameFeedback::LockError();
 }
 
 void InputKey::Blink(bool correct) {

@@ -1,5 +1,7 @@
 #include "traps/LaserAlarm.h"
 
+#include "feedback/GameFeedback.h"
+
 #include <cmath>
 
 #include "foundation/Helper.h"
@@ -79,7 +81,7 @@ void LaserAlarm::OnTriggerEnter(platform::Collider& other) {
     if (isDeactivate || TrapRules::IsTutorial() || !TrapRules::IsDetector(other)) return;
     StopSlide();
     platform::Log::Info("Alarm!");
-    // Vibration.OnHitCuttersAlarm joins here with the haptics layer.
+    GameFeedback::LaserAlarmTouched();
     TrapRules::Police();
     Explode();
     if (!isStop) stopPos = transform().position();

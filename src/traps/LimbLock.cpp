@@ -1,5 +1,6 @@
 #include "traps/LimbLock.h"
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -46,6 +47,7 @@ void LimbLock::Update() {
         isActive = false;
         Done();
         platform::Log::Info("LimbLock completed");
+        Gameplay::GameFeedback::LockOpened();
         return;
     }
     // MouseInputUIBlocker.BlockedByUI joins the interface test with the screens.
@@ -61,6 +63,7 @@ void LimbLock::Update() {
 }
 
 void LimbLock::OnFailed() {
+    Gameplay::GameFeedback::LockFailed();
     Gameplay::Traps::TrapRules::Police();
     isActive = false;
     platform::Log::Info("LimbLock failed");

@@ -1,5 +1,6 @@
 #include "traps/LimbSector.h"
 
+#include "feedback/GameFeedback.h"
 #include "foundation/Settings.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -51,6 +52,7 @@ void LimbSector::Flash(const platform::MaterialPtr& m, float at) {
 }
 
 void LimbSector::Blink() {
+    Gameplay::GameFeedback::DialTick();
     // Remembered after the lock set the disabled look, so the flash ends on it.
     if (platform::MeshRenderer* r = myRender.Get()) initMaterial = r->sharedMaterial();
     Gameplay::Settings* s = Gameplay::Settings::Instance.Get();

@@ -14,6 +14,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UI.h"
+#include "services/AdvModule.h"
+#include "services/ProxyAnalytics.h"
 #include "ui/LevelComplete.h"
 #include "ui/LevelEndFXPlayer.h"
 #include "ui/MessageAnimator.h"
@@ -60,6 +62,29 @@ void UIManager::Awake() {
 }
 
 void UIManager::SetLinks() {
+    // The screens' advertisements and their events go to the ad module and
+    // the analytics dispatcher; an entry something else plugged in first
+    // (a test's) stays.
+    auto& ui = UiLinks::Get();
+    if (!ui.isRewardedReady)
+        ui.isRewardedReady = [] {
+            AdvModule* ads = AdvModule::Instance.Get();
+            return ads && ads->IsRewardedReady();
+        };
+    if (!ui.showRewardedAd)
+        ui.showRewardedAd = [](const std::string& placement, std::function<void(bool)> onClosed) {
+            AdvModule* ads = AdvModule::Instance.Get();
+            if (ads) return ads->ShowRewardedAd(placement, std::move(onClosed));
+            if (onClosed) onClosed(false);
+            return false;
+        };
+    using Common::Analytics::ProxyAnalytics;
+    if (!ui.eventStopCops)
+        ui.eventStopCops = [](int level) { ProxyAnalytics::EventStopCops(level); };
+    if (!ui.eventX3Pressed)
+        ui.eventX3Pressed = [](int level) { ProxyAnalytics::EventX3Pressed(level); };
+    if (!ui.eventX3Get) ui.eventX3Get = [](int level) { ProxyAnalytics::EventX3Get(level); };
+
     auto& links = LevelFlowLinks::Get();
     platform::Ref<UIManager> self(this);
     links.showWin = [self](int levelNum, int money, bool isWin, bool isNext) {

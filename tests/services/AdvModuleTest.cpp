@@ -196,6 +196,30 @@ TEST_F(AdvModuleTest, ARewardedAdPaysItsPlacementOnceAndOnlyWhenWatched) {
     EXPECT_EQ(log.Count("Send event:ads_rewarded_watched"), 2);
 }
 
+// The screens' request: the button hears once, when the advertisement is
+// gone, whether it paid; with none ready it hears at once.
+TEST_F(AdvModuleTest, AScreensRequestHearsOnceWhetherItPaid) {
+    AdvModule* ads = MakeAds();
+    std::vector<bool> heard;
+    auto listen = [&heard](bool paid) { heard.push_back(paid); };
+
+    ASSERT_TRUE(ads->ShowRewardedAd("X3", listen));
+    EXPECT_FALSE(ads->ShowRewardedAd("Bribe", listen)) << "one advertisement at a time";
+    EXPECT_EQ(heard, std::vector<bool>{false});
+    Frames(1);
+    AdMediation::CloseAd();  // early: nothing paid
+    Frames(2);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false}));
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
+
+    Frames(2);
+    ASSERT_TRUE(ads->ShowRewardedAd("X3", listen));
+    WatchToTheEnd();
+    Frames(2);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(x3Paid, 1);
+}
+
 TEST_F(AdvModuleTest, TheBenefitIsThatOfTheRequestTheAdWasShownFor) {
     // A "Tool" request remembers its button; a later "Wheel" request spins
     // the wheel and upgrades nothing.
