@@ -17,6 +17,7 @@
 #include "app/TapDispatch.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/AppPaths.h"
+#include "foundation/DevMode.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
 #include "platform/core/Engine.h"
@@ -174,6 +175,10 @@ int Run(Options o) {
     KeyValueStore::SetCurrent(store.get());
     // Set-up, not play: the catalogue starts at the first level asked for.
     if (o.firstLevel > 0) store->SetInt("level_index", o.firstLevel - 1);
+
+    // The shortcuts win, lose and add money: a player's game has them off.
+    // Scoped, so a later run in the same process starts as built.
+    Common::ScopedDevMode devMode(o.dev || Common::DevMode::Enabled());
 
     uint64_t seed = o.seed ? *o.seed : static_cast<uint64_t>(std::time(nullptr));
     Random::Seed(seed);

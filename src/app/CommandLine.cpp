@@ -43,7 +43,8 @@ bool ParseLevels(const std::string& s, int& first, int& last) {
 std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile]\n"
-           "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--help]\n"
+           "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--dev]\n"
+           "               [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --seed N           seed the shared random generator\n"
@@ -56,6 +57,7 @@ std::string Usage() {
            "  --levels A-B       play levels A to B (without --autoplay: start at level A)\n"
            "  --record FILE      write the run's input to FILE for --replay\n"
            "  --replay FILE      play a recorded run back and print its rows\n"
+           "  --dev              development mode: the W, D, L, Y, A, N, M shortcuts act\n"
            "  --help             show this text\n";
 }
 
@@ -79,6 +81,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--profile") {
             o.profile = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--seconds") {
             double d;
             if (!value(v)) return r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/DevMode.h"
 #include "foundation/Settings.h"
 #include "level/GameManager.h"
 #include "level/LevelFlowLinks.h"
@@ -216,8 +217,9 @@ void Level::FadeLines() {
 void Level::Update() {
     using platform::Input;
     using platform::Key;
+    const bool dev = Common::DevMode::Enabled();
     if (!layers.empty()) {
-        if (Input::GetKeyDown(Key::L)) {
+        if (dev && Input::GetKeyDown(Key::L)) {
             // Development shortcut: skip the current stage.
             if (GameObject* root = layers.front().Layer.Get()) root->SetActive(false);
             UpdateLayers(false, true);
@@ -253,7 +255,7 @@ void Level::Update() {
         }
     }
 
-    if (Input::GetKeyDown(Key::N)) Police();
+    if (dev && Input::GetKeyDown(Key::N)) Police();
 }
 
 void Level::SetDone() {

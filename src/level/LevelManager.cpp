@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/DevMode.h"
+
 #include "foundation/Player.h"
 #include "foundation/Settings.h"
 #include "foundation/Store.h"
@@ -47,7 +49,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Update() {
-    if (!platform::Input::GetKeyDown(platform::Key::Y)) return;
+    if (!Common::DevMode::Enabled() || !platform::Input::GetKeyDown(platform::Key::Y)) return;
     // Development shortcut: take all the loot and complete the level.
     Level* level = curLevel.Get();
     if (!level || level->IsDone()) return;

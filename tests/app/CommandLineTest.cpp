@@ -14,6 +14,7 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{"--headless", "--seconds", "4", "--seed", "7", "--data-dir", "/tmp/x"}, ""},
         {{"--screenshot", "shot.png", "--seconds", "3"}, ""},
         {{"--safe-area", "notch", "--profile", "--help"}, ""},
+        {{"--dev", "--seconds", "3"}, ""},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--seconds"}, "--seconds needs a value"},
@@ -45,6 +46,8 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
     EXPECT_EQ(*r.options.seed, 42u);
+    EXPECT_FALSE(r.options.dev);
+    EXPECT_TRUE(ParseCommandLine({"--dev"}).options.dev);
 
     r = ParseCommandLine({"--autoplay", "--levels", "3-12", "--record", "out.replay"});
     EXPECT_TRUE(r.options.autoplay);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LevelFixture.h"
+#include "foundation/DevMode.h"
 
 namespace level_test {
 namespace {
@@ -101,6 +102,7 @@ TEST_F(LevelRunTest, CountdownThatRunsOutEndsTheRunAsCaught) {
     stage.timePolice = 4;
     MakeCatalogue({MakeTemplate("L0", {stage, {}}, {{{0, 0, 0}}})});
     Level* level = Live();
+    Common::ScopedDevMode dev;
     PressKey(platform::Key::N);
     ASSERT_TRUE(level->IsPolice());
     EXPECT_TRUE(level->IsAlarmLightOn());
@@ -241,6 +243,7 @@ TEST_F(LevelRunTest, CountdownKeepsRunningInTheLootPhase) {
 }
 
 TEST_F(LevelRunTest, StageShortcutsSkipAndCallThePolice) {
+    Common::ScopedDevMode dev;
     MakeCatalogue({MakeTemplate("L0", {{}, {}})});
     Level* level = Live();
     platform::GameObject* firstRoot = level->layers[0].Layer.Get();
@@ -256,6 +259,7 @@ TEST_F(LevelRunTest, StageShortcutsSkipAndCallThePolice) {
 }
 
 TEST_F(LevelRunTest, DevelopmentKeysEndTheRunOrNameTheMode) {
+    Common::ScopedDevMode dev;
     struct Case {
         platform::Key key;
         bool won, caught;
@@ -276,7 +280,27 @@ TEST_F(LevelRunTest, DevelopmentKeysEndTheRunOrNameTheMode) {
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "play"), log.lines.end());
 }
 
+TEST_F(LevelRunTest, WithoutDevelopmentModeTheShortcutsDoNothing) {
+    Common::ScopedDevMode off(false);
+    MakeCatalogue({MakeTemplate("L0", {{}, {}}, {{{0, 0, 0}}})});
+    Level* level = Live();
+    gm->SetModePlay();
+    Player::Instance().SetMoney(5);
+    for (platform::Key key : {platform::Key::W, platform::Key::D, platform::Key::L,
+                              platform::Key::N, platform::Key::Y, platform::Key::A}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        PressKey(key);
+        Seconds(1);
+        EXPECT_TRUE(gm->IsPlaying());
+        EXPECT_EQ(level->GetLayerIndex(), 0);
+        EXPECT_FALSE(level->IsPolice());
+        EXPECT_EQ(Player::Instance().Money(), 5);
+    }
+    EXPECT_TRUE(wins.empty());
+}
+
 TEST_F(LevelRunTest, PoliceWithoutAStageDoesNothing) {
+    Common::ScopedDevMode dev;
     MakeCatalogue({MakeTemplate("L0", {{}}, {{{0, 0, 0}}})});
     Level* level = Live();
     FinishStage(0);
