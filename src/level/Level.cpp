@@ -28,6 +28,8 @@ using platform::GameObject;
 using platform::Tween;
 
 constexpr float kMoveTime = 1.f;
+// The longest the end waits on a taken piece that has not left the view.
+constexpr float kMaxLootFlight = 1.5f;
 
 GameObject* MainCamera() {
     platform::Camera* cam = platform::Camera::main();
@@ -232,7 +234,12 @@ void Level::Update() {
     FadeLines();
 
     if (!isDone_) {
-        if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0) {
+        if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0 && LootInFlight() &&
+            lootFlightWait_ < kMaxLootFlight) {
+            // The end card waits until the last pieces have left the view;
+            // taps meanwhile land on nothing.
+            lootFlightWait_ += platform::Time::deltaTime();
+        } else if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0) {
             SetDone();
             if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
         } else if (isPolice) {
@@ -256,6 +263,13 @@ void Level::Update() {
     }
 
     if (dev && Input::GetKeyDown(Key::N)) Police();
+}
+
+bool Level::LootInFlight() const {
+    for (platform::Transform* child : transform().children())
+        if (const Loot* loot = child->gameObject().GetComponent<Loot>(); loot && loot->IsInFlight())
+            return true;
+    return false;
 }
 
 void Level::SetDone() {

@@ -83,6 +83,7 @@ TEST_F(LevelRunTest, RunsStageByStageToTheLootAndAWin) {
     EXPECT_TRUE(gm->IsPlaying());
     Tap(Piece("Loot1"));
     EXPECT_EQ(Player::Instance().LevelScore, 30);
+    Seconds(1.5f);  // the taken pieces fly out of the view first
     EXPECT_TRUE(level->IsDone());
     EXPECT_TRUE(gm->IsWon());
     EXPECT_TRUE(log.Contains("Level 1 completed"));
