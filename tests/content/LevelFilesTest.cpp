@@ -13,6 +13,7 @@
 #include "GameServicesFixture.h"
 #include "app/GameScene.h"
 #include "app/Overlay.h"
+#include "cutting/Handle.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/DestroyActivator.h"
@@ -94,6 +95,16 @@ TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
         EXPECT_NE(level->CameraPosReward.Get(), nullptr) << "no reward camera";
         EXPECT_FALSE(level->rewardLayer->GetComponentsInChildren<Gameplay::Game::Loot>().empty())
             << "no loot";
+        // An anchor that holds no cube falls at the first piece cut loose
+        // anywhere on its grid, and whatever hangs from it with it.
+        for (Voxelizer* grid : level->gameObject().GetComponentsInChildren<Voxelizer>())
+            for (const auto& ref : grid->handles) {
+                const Gameplay::Game::Handle* anchor = ref.Get();
+                ASSERT_NE(anchor, nullptr) << grid->gameObject().name() << ": a missing anchor";
+                EXPECT_FALSE(anchor->Connects().empty())
+                    << grid->gameObject().name() << ": the anchor " << anchor->gameObject().name()
+                    << " holds no cube";
+            }
         for (size_t s = 0; s < level->layers.size(); ++s) {
             SCOPED_TRACE("stage " + std::to_string(s + 1));
             const Gameplay::Game::LevelLayer& stage = level->layers[s];
