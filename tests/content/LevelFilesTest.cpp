@@ -20,9 +20,11 @@
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "level/Loot.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RendererComponent.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
@@ -69,6 +71,27 @@ TEST_F(LevelFilesTest, ScenesAndMaterialsLoadWithoutAnError) {
         EXPECT_TRUE(r) << r.error;
     }
     EXPECT_FALSE(log.Contains("rror")) << "a scene logged an error";
+}
+
+TEST_F(LevelFilesTest, StartUpSceneShowsTheTitleClearOfTheVaultDoor) {
+    std::string error;
+    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
+    content_->RegisterScenes(engine());
+    engine().LoadSceneNow("start-up");
+    Frames(2);
+    platform::Camera* cam = platform::Camera::main();
+    platform::GameObject* door = engine().Find("Vault Door");
+    platform::GameObject* title = engine().Find("Title");
+    ASSERT_TRUE(cam && door && title);
+    const platform::Bounds b = door->GetComponent<platform::RendererComponent>()->bounds();
+    float top = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 e((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+        top = std::max(top, cam->WorldToScreenPoint(b.center + b.extents * e).y);
+    }
+    const platform::Rect words = title->GetComponent<platform::ui::RectTransform>()->ScreenRect();
+    EXPECT_LT(top, words.yMin()) << "the door's top reaches into the title";
+    EXPECT_LT(words.yMax(), static_cast<float>(platform::Screen::height()));
 }
 
 TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
