@@ -12,6 +12,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "tools/ToolModels.h"
+#include "ui/PauseMenu.h"
 
 #ifndef BREAKIN_ASSET_DIR
 #define BREAKIN_ASSET_DIR "assets"
@@ -107,6 +108,8 @@ void GameContent::BuildGame() {
     if (!levels) Log::Error(loader_.DisplayName("scenes/Game.json") + ": no LevelManager");
 
     Gameplay::Tools::ToolModels::Build();
+    // Escape pauses; the menu builds itself on the game's canvas.
+    Engine::Get().CreateObject("PauseMenu")->AddComponent<Gameplay::UI::PauseMenu>();
     if (Camera* cam = Camera::main())
         Gameplay::Tools::ToolModels::BuildInputPlane(cam->transform());
 }
