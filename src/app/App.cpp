@@ -191,7 +191,7 @@ int Run(Options o) {
 
     // Graphics decide whether the run is headless: without a display the
     // session says so in one line and falls back to the null renderer.
-    std::unique_ptr<GraphicsSession> gfx = GraphicsSession::Open(o.headless);
+    std::unique_ptr<GraphicsSession> gfx = GraphicsSession::Open(o.headless, {}, o.quality);
     bool headless = gfx->headless();
     if (headless && !o.headless && !o.seconds) {
         // The fallback of `make run` on a machine without a display: a short

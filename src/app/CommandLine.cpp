@@ -44,7 +44,7 @@ std::string Usage() {
     return "usage: breakin [--headless] [--seconds S] [--seed N] [--data-dir DIR]\n"
            "               [--screenshot FILE] [--safe-area T,B,L,R|notch] [--profile]\n"
            "               [--autoplay] [--levels A-B] [--record FILE | --replay FILE] [--dev]\n"
-           "               [--help]\n"
+           "               [--quality auto|low|high] [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --seed N           seed the shared random generator\n"
@@ -58,6 +58,8 @@ std::string Usage() {
            "  --record FILE      write the run's input to FILE for --replay\n"
            "  --replay FILE      play a recorded run back and print its rows\n"
            "  --dev              development mode: the W, D, L, Y, A, N, M shortcuts act\n"
+           "  --quality Q        drawing quality: low, high, or auto (low on a software\n"
+           "                     renderer)\n"
            "  --help             show this text\n";
 }
 
@@ -83,6 +85,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.profile = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--quality") {
+            if (!value(v)) return r;
+            if (!platform::ParseRenderQuality(v, o.quality)) {
+                r.error = "--quality needs auto, low or high, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--seconds") {
             double d;
             if (!value(v)) return r;

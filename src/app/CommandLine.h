@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderQuality.h"
+
 namespace app {
 
 struct Options {
@@ -16,7 +18,8 @@ struct Options {
     std::string screenshot;
     std::string safeArea;  // "top,bottom,left,right" pixels or "notch"
     bool profile = false;
-    bool dev = false;       // development shortcuts on
+    bool dev = false;  // development shortcuts on
+    platform::RenderQuality quality = platform::RenderQuality::Auto;
     bool autoplay = false;  // the bot plays
     // Levels to play, 1-based and inclusive; 0 when not given.
     int firstLevel = 0, lastLevel = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <fmt/format.h>
+
 #include "platform/log/Log.h"
 #include "platform/render/GLShaderSources.h"
 #include "platform/render/Mesh.h"
@@ -83,13 +85,14 @@ Vec3 Linear(const Color& c) {
 
 }  // namespace
 
-std::unique_ptr<GLRenderer> GLRenderer::Create(Window& window, int msaaSamples) {
+std::unique_ptr<GLRenderer> GLRenderer::Create(Window& window, int msaaSamples,
+                                               RenderQuality quality) {
     std::unique_ptr<GLRenderer> r(new GLRenderer(window));
-    if (!r->Init(msaaSamples)) return nullptr;
+    if (!r->Init(msaaSamples, quality)) return nullptr;
     return r;
 }
 
-bool GLRenderer::Init(int msaaSamples) {
+bool GLRenderer::Init(int msaaSamples, RenderQuality quality) {
     glewExperimental = GL_TRUE;
     const GLenum err = glewInit();
     while (glGetError() != GL_NO_ERROR) {
@@ -119,6 +122,14 @@ bool GLRenderer::Init(int msaaSamples) {
     ui_.Use();
     ui_.Set("uTex", 0);
 
+    const char* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    quality_ = ResolveRenderQuality(quality, driver ? driver : "");
+    Log::Info(fmt::format("GL: {} ({}), {} quality", driver ? driver : "unknown renderer",
+                          reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                          RenderQualityName(quality_)));
+    mesh_.Use();
+    mesh_.Set("uDetail", quality_ == RenderQuality::High ? 1 : 0);
+    if (quality_ == RenderQuality::Low) msaaSamples = 0;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
@@ -572,6 +583,8 @@ void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
             const Color e = mat.GetColor("_EmissionColor");
             mesh_.Set("uEmission", lit ? Linear(e) : Vec3(e.r, e.g, e.b));
             mesh_.Set("uGloss", std::clamp(mat.GetFloat("_Glossiness"), 0.f, 1.f));
+            mesh_.Set("uPattern", lit ? mat.GetInt("_Pattern") : 0);
+            mesh_.Set("uMetal", std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
             mesh_.Set("uAlphaTest", st.alphaTest ? 1 : 0);
             mesh_.Set("uCutoff", st.cutoff);
             mesh_.Set("uPremultiply", st.premultiply ? 1 : 0);

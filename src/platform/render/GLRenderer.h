@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/GLProgram.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -23,7 +24,10 @@ class Mesh;
 class GLRenderer : public Renderer {
 public:
     // Null, with one error line, when GL 3.3 or the shaders are not there.
-    [[nodiscard]] static std::unique_ptr<GLRenderer> Create(Window& window, int msaaSamples = 4);
+    // High quality multisamples with msaaSamples; Auto picks by the driver.
+    [[nodiscard]] static std::unique_ptr<GLRenderer> Create(
+        Window& window, int msaaSamples = 4, RenderQuality quality = RenderQuality::Auto);
+    RenderQuality quality() const { return quality_; }
     ~GLRenderer() override;
 
     [[nodiscard]] bool CaptureScreenshot(const std::string& path) override;
@@ -58,7 +62,7 @@ private:
     };
 
     explicit GLRenderer(Window& window) : window_(window) {}
-    bool Init(int msaaSamples);
+    bool Init(int msaaSamples, RenderQuality quality);
     bool EnsureTargets(int w, int h);
     void FreeTargets();
     GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -75,6 +79,7 @@ private:
     Window& window_;
     GLProgram mesh_, shadow_, dynamic_, background_, ui_;
     int samples_ = 0;
+    RenderQuality quality_ = RenderQuality::High;
     int targetW_ = 0, targetH_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;  // resolved (or the only one without MSAA)
