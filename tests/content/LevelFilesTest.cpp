@@ -13,6 +13,7 @@
 #include "GameServicesFixture.h"
 #include "app/GameScene.h"
 #include "app/Overlay.h"
+#include "content/MaterialLibrary.h"
 #include "cutting/Handle.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
@@ -71,6 +72,19 @@ TEST_F(LevelFilesTest, ScenesAndMaterialsLoadWithoutAnError) {
         EXPECT_TRUE(r) << r.error;
     }
     EXPECT_FALSE(log.Contains("rror")) << "a scene logged an error";
+}
+
+TEST_F(LevelFilesTest, BurntCubesLookHotAndStillThereNotLikeHoles) {
+    // A cube the tool has touched but not cut through must not read as the
+    // dark of a hole: lit like a surface, glowing, with the scorched detail.
+    std::string error;
+    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
+    platform::MaterialPtr burnt = platform::Material::FindAsset("Burnt Cube");
+    ASSERT_NE(burnt, nullptr);
+    auto luma = [](platform::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_GE(luma(burnt->color()), 0.2f) << "as dark as a hole";
+    EXPECT_GT(luma(burnt->GetColor("_EmissionColor")), 0.02f) << "no heat";
+    EXPECT_EQ(burnt->GetInt("_Pattern"), static_cast<int>(Content::SurfacePattern::scorched));
 }
 
 TEST_F(LevelFilesTest, StartUpSceneShowsTheTitleClearOfTheVaultDoor) {
