@@ -203,7 +203,7 @@ void main() {
         n = bump(n, d.z * 0.008, 1.0);
         glow = vec3(1.0, 0.32, 0.06) * d.w;
     } else if (uPattern == 10) {
-        glow = vec3(1.0, 0.32, 0.06) * 0.6;  // the lighter look keeps the heat
+        glow = vec3(1.0, 0.32, 0.06) * 0.3;  // the lighter look keeps the heat
     }
     vec3 v = normalize(uCameraPos - vWorld);
     float ndv = max(dot(n, v), 0.0);
