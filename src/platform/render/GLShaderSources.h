@@ -132,7 +132,7 @@ vec4 pattern(int kind, vec2 q) {
         float lines = 0.5 + 0.5 * sin(q.y * 260.0 + sin(q.x * 30.0) * 2.0);
         float guilloche = 0.5 + 0.5 * sin(length(fract(q * 6.0) - 0.5) * 60.0);
         float paper = fbm(q * 40.0);
-        return vec4(0.8 + 0.16 * lines * guilloche + 0.12 * paper, 0.6, lines * 0.05, 0.0);
+        return vec4(0.78 + 0.1 * lines * guilloche + 0.1 * paper, 0.6, lines * 0.03, 0.0);
     }
     if (kind == 7) {  // gold: polished, with a soft ripple of the cast
         float r = fbm(q * 5.0);
@@ -215,7 +215,7 @@ void main() {
     vec3 light = albedo * sky;
     // Metals reflect in their own colour and show little diffuse light.
     vec3 specTint = mix(vec3(1.0), albedo * 1.6 + 0.1, uMetal);
-    light *= 1.0 - 0.6 * uMetal;
+    light *= 1.0 - 0.35 * uMetal;
     light += sky * fresnel * gloss * 0.35 * specTint;  // soft sheen towards the edges
     if (uHasSun == 1) {
         vec3 l = -uSunDir;
@@ -224,7 +224,7 @@ void main() {
         s = mix(1.0, s, uShadowStrength);
         vec3 h = normalize(l + v);
         float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * gloss;
-        light += uSunColor * s * (albedo * ndl * (1.0 - 0.6 * uMetal) + specular * ndl * specTint);
+        light += uSunColor * s * (albedo * ndl * (1.0 - 0.35 * uMetal) + specular * ndl * specTint);
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
@@ -236,7 +236,7 @@ void main() {
         float ndl = max(dot(n, l), 0.0);
         vec3 h = normalize(l + v);
         float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * gloss;
-        light += uPointColor[i] * att * (albedo * ndl * (1.0 - 0.6 * uMetal) + specular * ndl * specTint);
+        light += uPointColor[i] * att * (albedo * ndl * (1.0 - 0.35 * uMetal) + specular * ndl * specTint);
     }
     light += uEmission + glow;
     vec3 c = pow(aces(light * uExposure), vec3(1.0 / 2.2));
