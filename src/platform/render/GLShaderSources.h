@@ -176,6 +176,8 @@ float shadowAt(vec3 world, vec3 n) {
     vec4 p = uShadowVP * vec4(world + n * uNormalBias, 1.0);
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    // The lighter quality takes one (hardware-filtered) tap instead of nine.
+    if (uDetail == 0) return texture(uShadowMap, vec3(q.xy, q.z - 0.0008));
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
