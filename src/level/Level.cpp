@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -64,10 +65,43 @@ int LevelNumber() {
     return (lm ? lm->curLevelIndex : 0) + 1;
 }
 
-void MoveCameraAndTools(GameObject* cameraPlace, GameObject* toolsPlace) {
+// How near the camera may come to a solid before the solid is cut away.
+constexpr float kCameraClearance = 0.3f;
+
+bool Inside(const platform::Bounds& b, const platform::Vec3& p) {
+    const platform::Vec3 d = glm::abs(p - b.center);
+    return d.x < b.extents.x && d.y < b.extents.y && d.z < b.extents.z;
+}
+
+// The solids of the level the camera would stand in, or fly through on its
+// way from `from` to `to`, are hidden: the view never fills with the inside
+// of a wall or shows a wall's faces striped over each other. Cubes and loot
+// are what the player works on and stay.
+void ClearCameraPath(GameObject* levelRoot, const platform::Vec3& from, const platform::Vec3& to) {
+    if (!levelRoot) return;
+    const int cubeLayer = platform::Layers::NameToLayer("Cube");
+    for (platform::MeshRenderer* r : levelRoot->GetComponentsInChildren<platform::MeshRenderer>()) {
+        GameObject& go = r->gameObject();
+        if (!r->enabled() || go.layer() == cubeLayer || go.GetComponentInParent<Loot>()) continue;
+        platform::Bounds b = r->bounds();
+        b.extents += platform::Vec3(kCameraClearance);
+        constexpr int kSteps = 12;
+        for (int i = 0; i <= kSteps; ++i) {
+            if (Inside(b, glm::mix(from, to, static_cast<float>(i) / kSteps))) {
+                r->SetEnabled(false);
+                break;
+            }
+        }
+    }
+}
+
+void MoveCameraAndTools(GameObject* cameraPlace, GameObject* toolsPlace,
+                        GameObject* levelRoot = nullptr) {
     GameObject* cam = MainCamera();
     GameObject* tools = ToolHolder();
     if (cam && cameraPlace) {
+        ClearCameraPath(levelRoot, cam->transform().position(),
+                        cameraPlace->transform().position());
         Tween::Move(cam, cameraPlace->transform().position(), kMoveTime);
         Tween::Rotate(cam, cameraPlace->transform().eulerAngles(), kMoveTime);
     }
@@ -145,13 +179,15 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
     GameObject* cam = MainCamera();
     GameObject* tools = ToolHolder();
     if (isFirstUpdate) {
-        if (cam && stage.CameraPos)
-            cam->transform().SetPositionAndRotation(stage.CameraPos->transform().position(),
-                                                    stage.CameraPos->transform().rotation());
+        if (cam && stage.CameraPos) {
+            const platform::Vec3 at = stage.CameraPos->transform().position();
+            ClearCameraPath(&gameObject(), at, at);
+            cam->transform().SetPositionAndRotation(at, stage.CameraPos->transform().rotation());
+        }
         if (tools && stage.ToolsPos)
             tools->transform().SetPosition(stage.ToolsPos->transform().position());
     } else {
-        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get());
+        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get(), &gameObject());
     }
     if (tools) tools->transform().SetLocalScale(platform::Vec3(stage.ToolsScale));
     auto& links = LevelFlowLinks::Get();
@@ -166,7 +202,7 @@ void Level::CheckWin() {
     // Runs once, also for a level whose stages were all done at its start.
     winChecked_ = true;
     CancelCameraAndToolTweens();
-    MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get());
+    MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get(), &gameObject());
     platform::Log::Info("WIN");
     if (auto& hide = LevelFlowLinks::Get().disableAllTools) hide();
     WakeBodies(rewardLayer.Get());
@@ -352,6 +388,7 @@ void Level::CurLayerCameraMoveAdditional(std::function<void()> onComplete) {
         return;
     }
     Tween::Cancel(cam);
+    ClearCameraPath(&gameObject(), cam->transform().position(), place->transform().position());
     Tween::Move(cam, place->transform().position(), kMoveTime);
     Tween::Rotate(cam, place->transform().eulerAngles(), kMoveTime)
         .SetOnComplete(std::move(onComplete));

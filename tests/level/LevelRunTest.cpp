@@ -4,6 +4,9 @@
 
 #include "LevelFixture.h"
 #include "foundation/DevMode.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace level_test {
 namespace {
@@ -279,6 +282,30 @@ TEST_F(LevelRunTest, DevelopmentKeysEndTheRunOrNameTheMode) {
     }
     // M wrote the mode of that moment by its name.
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "play"), log.lines.end());
+}
+
+TEST_F(LevelRunTest, SolidsTheCameraWouldStandInOrFlyThroughAreCutAway) {
+    StageSpec second;
+    second.camera = {0, 0, 4};
+    MakeCatalogue({MakeTemplate("L0", {{}, second}, {{{0, 0, 0}}})});
+    Level* level = Live();
+    auto prop = [&](const char* name, platform::Vec3 at, float size) {
+        platform::GameObject* go = engine().CreateObject(name, &level->transform());
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale(platform::Vec3(size));
+        go->AddComponent<platform::MeshFilter>()->SetSharedMesh(platform::Mesh::Cube());
+        return go->AddComponent<platform::MeshRenderer>();
+    };
+    platform::MeshRenderer* onTheWay = prop("Partition", {0, 0, -3}, 1);         // flown through
+    platform::MeshRenderer* atThePlace = prop("Pillar", {0.2f, 0, 4.1f}, 0.5f);  // stood in
+    platform::MeshRenderer* inView = prop("Safe", {0, 0, 8}, 2);                 // looked at
+    platform::MeshRenderer* aside = prop("Shelf", {3, 0, -3}, 1);
+    FinishStage(0);
+    engine().Frame();
+    EXPECT_FALSE(onTheWay->enabled());
+    EXPECT_FALSE(atThePlace->enabled());
+    EXPECT_TRUE(inView->enabled());
+    EXPECT_TRUE(aside->enabled());
 }
 
 TEST_F(LevelRunTest, WithoutDevelopmentModeTheShortcutsDoNothing) {
