@@ -1,6 +1,8 @@
 #include "level/Level.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "foundation/DevMode.h"
 #include "foundation/Settings.h"
@@ -88,6 +90,50 @@ void ClearCameraPath(GameObject* levelRoot, const platform::Vec3& from, const pl
         constexpr int kSteps = 12;
         for (int i = 0; i <= kSteps; ++i) {
             if (Inside(b, glm::mix(from, to, static_cast<float>(i) / kSteps))) {
+                r->SetEnabled(false);
+                break;
+            }
+        }
+    }
+}
+
+// Where along eye + t * (to - eye), t in 0..1, the segment enters b; < 0
+// when it misses.
+float SegmentEnters(const platform::Bounds& b, const platform::Vec3& eye,
+                    const platform::Vec3& to) {
+    const platform::Vec3 d = to - eye, lo = b.Min(), hi = b.Max();
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-6f) {
+            if (eye[k] < lo[k] || eye[k] > hi[k]) return -1;
+            continue;
+        }
+        float a = (lo[k] - eye[k]) / d[k], c = (hi[k] - eye[k]) / d[k];
+        if (a > c) std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
+
+// The loot must be in sight from the loot camera: solids (walls the camera
+// looks over, pieces that fell towards the viewer) standing well in front of
+// a piece on the camera's line to it are hidden. What the loot rests on lies
+// at the far end of that line and stays.
+void ClearSightOfLoot(GameObject* levelRoot, GameObject* rewardRoot, const platform::Vec3& eye) {
+    if (!levelRoot || !rewardRoot) return;
+    std::vector<platform::Vec3> pieces;
+    for (platform::Transform* child : rewardRoot->transform().children())
+        if (child->gameObject().GetComponent<Loot>()) pieces.push_back(child->position());
+    const int cubeLayer = platform::Layers::NameToLayer("Cube");
+    for (platform::MeshRenderer* r : levelRoot->GetComponentsInChildren<platform::MeshRenderer>()) {
+        GameObject& go = r->gameObject();
+        if (!r->enabled() || go.layer() == cubeLayer || go.GetComponentInParent<Loot>()) continue;
+        const platform::Bounds b = r->bounds();
+        for (const platform::Vec3& p : pieces) {
+            const float t = SegmentEnters(b, eye, p);
+            if (t >= 0 && t < 0.6f) {
                 r->SetEnabled(false);
                 break;
             }
@@ -203,6 +249,8 @@ void Level::CheckWin() {
     winChecked_ = true;
     CancelCameraAndToolTweens();
     MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get(), &gameObject());
+    if (GameObject* place = CameraPosReward.Get())
+        ClearSightOfLoot(&gameObject(), rewardLayer.Get(), place->transform().position());
     platform::Log::Info("WIN");
     if (auto& hide = LevelFlowLinks::Get().disableAllTools) hide();
     WakeBodies(rewardLayer.Get());

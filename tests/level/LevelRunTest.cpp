@@ -306,6 +306,19 @@ TEST_F(LevelRunTest, SolidsTheCameraWouldStandInOrFlyThroughAreCutAway) {
     EXPECT_FALSE(atThePlace->enabled());
     EXPECT_TRUE(inView->enabled());
     EXPECT_TRUE(aside->enabled());
+
+    // The loot view: what stands between the camera and a piece goes, what
+    // the piece rests on stays.
+    const platform::Vec3 eye = level->CameraPosReward->transform().position();
+    const platform::Vec3 piece = Piece("Loot0")->transform().position();
+    platform::MeshRenderer* wall = prop("Parapet", glm::mix(eye, piece, 0.3f), 0.4f);
+    platform::MeshRenderer* table = prop("Table", piece - platform::Vec3(0, 0.6f, 0), 1);
+    FinishStage(0);  // the second stage, now the first
+    engine().Frame();
+    ASSERT_TRUE(level->IsRewardAvailable());
+    EXPECT_FALSE(wall->enabled());
+    EXPECT_TRUE(table->enabled());
+    EXPECT_TRUE(inView->enabled());
 }
 
 TEST_F(LevelRunTest, WithoutDevelopmentModeTheShortcutsDoNothing) {
