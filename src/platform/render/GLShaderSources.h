@@ -317,6 +317,44 @@ void main() {
 }
 )";
 
+// Glow: the bright parts of the frame (beams, sparks, lights, glowing metal)
+// are taken at a quarter size, blurred and added back over the frame.
+inline constexpr const char* kGlowVS = R"(#version 330 core
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// uMode 0: bright pass; 1: blur along uStep; 2: add back with uStrength.
+inline constexpr const char* kGlowFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform vec2 uStep;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    if (uMode == 0) {
+        vec3 c = texture(uTex, vUV).rgb;
+        float b = max(c.r, max(c.g, c.b));
+        fragColor = vec4(c * smoothstep(0.72, 1.0, b), 1.0);
+    } else if (uMode == 1) {
+        const float w[5] = float[](0.227, 0.194, 0.122, 0.054, 0.016);
+        vec3 s = texture(uTex, vUV).rgb * w[0];
+        for (int i = 1; i < 5; ++i) {
+            s += texture(uTex, vUV + uStep * float(i) * 1.5).rgb * w[i];
+            s += texture(uTex, vUV - uStep * float(i) * 1.5).rgb * w[i];
+        }
+        fragColor = vec4(s, 1.0);
+    } else {
+        fragColor = vec4(texture(uTex, vUV).rgb * uStrength, 1.0);
+    }
+}
+)";
+
 // Interface overlay in window pixels.
 inline constexpr const char* kUiVS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
