@@ -339,8 +339,10 @@ out vec4 fragColor;
 void main() {
     if (uMode == 0) {
         vec3 c = texture(uTex, vUV).rgb;
+        // Only what saturates a channel (beams, sparks, lights): lit walls,
+        // even bright ones, stay just below it.
         float b = max(c.r, max(c.g, c.b));
-        fragColor = vec4(c * smoothstep(0.72, 1.0, b), 1.0);
+        fragColor = vec4(c * smoothstep(0.96, 1.0, b), 1.0);
     } else if (uMode == 1) {
         const float w[5] = float[](0.227, 0.194, 0.122, 0.054, 0.016);
         vec3 s = texture(uTex, vUV).rgb * w[0];
