@@ -24,6 +24,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Window.h"
 
@@ -171,6 +172,61 @@ void BM_Remove50AndFrame_GL(benchmark::State& state) {
     state.counters["uploaded"] = static_cast<double>(gl.renderer->stats().instancesUploaded);
 }
 BENCHMARK(BM_Remove50AndFrame_GL)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Iterations(100);
+
+// The frame at each drawing quality, the wall in a patterned material. The
+// CPU cost (the figure the frame budget counts) and, in "withGpu", the time
+// until the software rasteriser has drawn it too, which is where the
+// surface detail and multisampling of the higher quality cost.
+struct GlAt {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GLRenderer> renderer;
+    static GlAt& Get(RenderQuality q) {
+        static GlAt low(RenderQuality::Low), high(RenderQuality::High);
+        return q == RenderQuality::Low ? low : high;
+    }
+    explicit GlAt(RenderQuality q) {
+        if (!DisplayAvailable()) return;
+        window = Window::Create({.vsync = false, .hidden = true});
+        if (window) renderer = GLRenderer::Create(*window, 4, q);
+        if (renderer) renderer->present = false;
+    }
+    ~GlAt() {
+        renderer.reset();
+        window.reset();
+    }
+};
+
+void BM_Frame16k_GL_Quality(benchmark::State& state) {
+    const RenderQuality q = state.range(0) == 0 ? RenderQuality::Low : RenderQuality::High;
+    const bool withGpu = state.range(1) != 0;
+    GlAt& gl = GlAt::Get(q);
+    if (!gl.renderer) {
+        state.SkipWithError("no display (run under Xvfb)");
+        return;
+    }
+    gl.window->MakeCurrent();
+    Scene s;
+    s.material->SetInt("_Pattern", 8);  // brick
+    gl.renderer->Render();
+    glFinish();
+    for (auto _ : state) {
+        gl.renderer->Render();
+        if (withGpu) {
+            glFinish();
+        } else {
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(std::string(RenderQualityName(q)) + (withGpu ? " cpu+gpu" : " cpu"));
+    Report(state, *gl.renderer);
+}
+BENCHMARK(BM_Frame16k_GL_Quality)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->Iterations(30);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "feedback/DemoLepricon.h"
 #include "feedback/GameSound.h"
 #include "foundation/AppPaths.h"
+#include "foundation/DevMode.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
 #include "level/LevelManager.h"
@@ -224,6 +225,10 @@ int Run(Options o) {
     // Set-up, not play: the catalogue starts at the first level asked for.
     if (o.firstLevel > 0) store->SetInt("level_index", o.firstLevel - 1);
 
+    // The shortcuts win, lose and add money: a player's game has them off.
+    // Scoped, so a later run in the same process starts as built.
+    Common::ScopedDevMode devMode(o.dev || Common::DevMode::Enabled());
+
     uint64_t seed = o.seed ? *o.seed : static_cast<uint64_t>(std::time(nullptr));
     Random::Seed(seed);
 
@@ -235,7 +240,7 @@ int Run(Options o) {
 
     // Graphics decide whether the run is headless: without a display the
     // session says so in one line and falls back to the null renderer.
-    std::unique_ptr<GraphicsSession> gfx = GraphicsSession::Open(o.headless);
+    std::unique_ptr<GraphicsSession> gfx = GraphicsSession::Open(o.headless, {}, o.quality);
     bool headless = gfx->headless();
     if (headless && !o.screenshot.empty()) {
         std::fprintf(stderr, "breakin: %s\n", kScreenshotNeedsAWindow);

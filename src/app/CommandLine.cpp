@@ -46,7 +46,8 @@ std::string Usage() {
            "               [--profile] [--autoplay] [--levels A-B]\n"
            "               [--record FILE | --replay FILE]\n"
            "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
-           "               [--report FILE] [--dev] [--help]\n"
+           "               [--report FILE] [--dev] [--quality auto|low|high]\n"
+           "               [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
            "  --seed N           seed the shared random generator\n"
@@ -60,12 +61,15 @@ std::string Usage() {
            "  --levels A-B       play levels A to B (without --autoplay: start at level A)\n"
            "  --record FILE      write the run's input to FILE for --replay\n"
            "  --replay FILE      play a recorded run back and print its rows\n"
-           "  --dev              development mode: shortcuts, and the inspector in a window\n"
+           "  --dev              development mode: the W, D, L, Y, A, N, M shortcuts, and the\n"
+           "                     inspector in a window\n"
            "  --ads MODE         advertisements: fill, nofill, fail-load (three failed loads\n"
            "                     a unit, then fill) or fail-display; default: sdk.json in the\n"
            "                     data folder, else fill\n"
            "  --take-rewarded    the bot takes the rewarded upgrade offers in the shop\n"
            "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
+           "  --quality Q        drawing quality: low, high, or auto (low on a software\n"
+           "                     renderer)\n"
            "  --help             show this text\n";
 }
 
@@ -91,6 +95,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.profile = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--quality") {
+            if (!value(v)) return r;
+            if (!platform::ParseRenderQuality(v, o.quality)) {
+                r.error = "--quality needs auto, low or high, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--seconds") {
             double d;
             if (!value(v)) return r;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderQuality.h"
+
 namespace app {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
     std::string shots;     // a PNG per screen, the first time it shows
     std::string safeArea;  // "top,bottom,left,right" pixels or "notch"
     bool profile = false;
+    platform::RenderQuality quality = platform::RenderQuality::Auto;
     bool autoplay = false;  // the bot plays
     // Levels to play, 1-based and inclusive; 0 when not given.
     int firstLevel = 0, lastLevel = 0;

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "tools/ToolModels.h"
 #include "ui/UiPictures.h"
+#include "ui/PauseMenu.h"
 
 #ifndef BREAKIN_ASSET_DIR
 #define BREAKIN_ASSET_DIR "assets"
@@ -122,6 +123,8 @@ void GameContent::BuildGame() {
     if (!levels) Log::Error(loader_.DisplayName("scenes/Game.json") + ": no LevelManager");
 
     Gameplay::Tools::ToolModels::Build();
+    // Escape pauses; the menu builds itself on the game's canvas.
+    Engine::Get().CreateObject("PauseMenu")->AddComponent<Gameplay::UI::PauseMenu>();
     if (Camera* cam = Camera::main())
         Gameplay::Tools::ToolModels::BuildInputPlane(cam->transform());
 }

@@ -13,6 +13,8 @@ namespace Content {
 platform::MaterialPtr MaterialLibrary::Make(const MaterialDef& def) {
     platform::MaterialPtr m = platform::Material::Create(def.name, def.shader, def.color);
     m->SetFloat("_Glossiness", def.glossiness);
+    if (def.pattern != SurfacePattern::none) m->SetInt("_Pattern", static_cast<int>(def.pattern));
+    if (def.metallic > 0) m->SetFloat("_Metallic", def.metallic);
     if (def.emission.r > 0 || def.emission.g > 0 || def.emission.b > 0)
         m->SetColor("_EmissionColor", def.emission);
     if (def.transparent) {

@@ -13,6 +13,22 @@
 
 namespace Content {
 
+// The surface detail the lit shader draws over a material's colour (the
+// renderer's "_Pattern"); the numbers are the shader's.
+enum class SurfacePattern : int32_t {
+    none = 0,
+    brushed = 1,  // brushed metal
+    painted = 2,  // painted, scratched metal
+    wood = 3,
+    concrete = 4,
+    glass = 5,
+    cash = 6,
+    gold = 7,
+    brick = 8,
+    plaster = 9,
+    scorched = 10  // hot from the tool: still there, glowing
+};
+
 struct MaterialDef {
     std::string name;
     platform::ShaderKind shader = platform::ShaderKind::Lit;
@@ -20,6 +36,8 @@ struct MaterialDef {
     float glossiness = 0.2f;
     platform::Color emission = platform::Color(0, 0, 0, 1);
     bool transparent = false;  // alpha blended, drawn after the opaque ones
+    SurfacePattern pattern = SurfacePattern::none;
+    float metallic = 0;  // 1: reflects in its own colour (steel, gold, brass)
 
     static void Fields(platform::FieldTable<MaterialDef>& t) {
         t.Add("name", &MaterialDef::name)
@@ -27,7 +45,9 @@ struct MaterialDef {
             .Add("color", &MaterialDef::color)
             .Add("glossiness", &MaterialDef::glossiness)
             .Add("emission", &MaterialDef::emission)
-            .Add("transparent", &MaterialDef::transparent);
+            .Add("transparent", &MaterialDef::transparent)
+            .Add("pattern", &MaterialDef::pattern)
+            .Add("metallic", &MaterialDef::metallic);
     }
 };
 
@@ -42,6 +62,15 @@ public:
 };
 
 }  // namespace Content
+
+template <>
+struct platform::EnumNames<Content::SurfacePattern> {
+    static std::vector<std::pair<std::string, int>> Get() {
+        return {{"none", 0},     {"brushed", 1}, {"painted", 2},  {"wood", 3},
+                {"concrete", 4}, {"glass", 5},   {"cash", 6},     {"gold", 7},
+                {"brick", 8},    {"plaster", 9}, {"scorched", 10}};
+    }
+};
 
 template <>
 struct platform::EnumNames<platform::ShaderKind> {

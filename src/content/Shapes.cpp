@@ -351,6 +351,18 @@ MeshPtr Shapes::PanelWithHoles(float width, float height, float depth,
     return HolePanel(w, h, d, centres, r, seg, "PanelWithHoles").ToMesh("PanelWithHoles");
 }
 
+Vec2 Shapes::FitHole(Vec2 p, float width, float height, float holeRadius) {
+    const float s = holeRadius * kHoleSquare;
+    // Squares one lattice step apart leave a gap between them.
+    const float pitch = 2 * s * 1.05f;
+    auto axis = [&](float v, float size) {
+        const int most = std::max(0, static_cast<int>(std::floor((size / 2 - s * 1.01f) / pitch)));
+        const int i = std::clamp(static_cast<int>(std::lround(v / pitch)), -most, most);
+        return static_cast<float>(i) * pitch;
+    };
+    return {axis(p.x, width), axis(p.y, height)};
+}
+
 MeshPtr Shapes::BoltPanel(float width, float height, float depth, int across, int down,
                           float holeRadius, int segments) {
     const float w = Positive(width, "BoltPanel", "width");

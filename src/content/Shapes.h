@@ -86,6 +86,11 @@ public:
     static MeshPtr PanelWithHoles(float width, float height, float depth,
                                   const std::vector<Vec2>& centres, float holeRadius,
                                   int segments = 16);
+    // The nearest place to p where a hole of holeRadius fits in the panel
+    // and keeps to the rules above with every other place this returns for
+    // the same panel: places lie on a lattice, so two of them are the same
+    // or apart.
+    static Vec2 FitHole(Vec2 p, float width, float height, float holeRadius);
 
     // ---- props and loot ----
     // A brick of notes lying flat (length along x) with a paper band round it.

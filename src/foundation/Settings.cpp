@@ -1,5 +1,6 @@
 #include "foundation/Settings.h"
 
+#include "foundation/DevMode.h"
 #include "foundation/Player.h"
 #include "foundation/Store.h"
 #include "platform/core/Engine.h"
@@ -83,6 +84,7 @@ Settings::LevelShortcuts& Settings::levelShortcuts() {
 void Settings::Update() {
     using platform::Input;
     using platform::Key;
+    if (!Common::DevMode::Enabled()) return;
     const LevelShortcuts& level = levelShortcuts();
     if (Input::GetKeyDown(Key::W) && level.completeLevel) level.completeLevel();
     if (Input::GetKeyDown(Key::D) && level.catchPlayer) level.catchPlayer();

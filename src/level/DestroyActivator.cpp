@@ -1,9 +1,15 @@
 #include "level/DestroyActivator.h"
 
+#include <algorithm>
+
+#include "content/ShapeMesh.h"
+#include "content/Shapes.h"
+
 #include "foundation/GameExit.h"
 #include "level/DisableListener.h"
 #include "level/Level.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/sdk/MeshExploder.h"
 
 namespace Gameplay::Game {
@@ -41,6 +47,28 @@ void DestroyActivator::Broken() {
     if (ended) isDone = true;
 }
 
+void DestroyActivator::NoteStrike(const Vec3& worldPoint) {
+    GameObject* v = view.Get();
+    if (!v) return;
+    const Vec3 local = v->transform().InverseTransformPoint(worldPoint);
+    strikes_.emplace_back(local.x, local.y);
+}
+
+void DestroyActivator::PlaceHoles(GameObject& part) const {
+    auto* shape = part.GetComponent<Content::ShapeMesh>();
+    if (!shape || shape->shape != Content::ShapeKind::PanelWithHoles || strikes_.empty()) return;
+    // A zero measure is the shape's own size.
+    const float w = shape->size.x > 0 ? shape->size.x : 2.f;
+    const float h = shape->size.y > 0 ? shape->size.y : 2.f;
+    std::vector<Vec2> centres;
+    for (const Vec2& s : strikes_) {
+        const Vec2 c = Content::Shapes::FitHole(s, w, h, shape->holeRadius);
+        if (std::find(centres.begin(), centres.end(), c) == centres.end()) centres.push_back(c);
+    }
+    shape->holeCentres = std::move(centres);
+    if (auto* filter = part.GetComponent<MeshFilter>()) filter->SetSharedMesh(shape->Make());
+}
+
 bool DestroyActivator::Activate() {
     Engine& engine = Engine::Get();
     // Parts whose template is gone are passed over.
@@ -71,6 +99,7 @@ bool DestroyActivator::Activate() {
         next->transform().SetLocalScale(o.localScale());
         engine.Destroy(old);
     }
+    PlaceHoles(*next);
     view = next;
     Watch(*next);
     next->SetActive(true);

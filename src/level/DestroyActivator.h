@@ -34,6 +34,9 @@ public:
             .Add("activator", &DestroyActivator::activator);
     }
 
+    // A blow landed on the standing view here (world space): the parts that
+    // come next show their holes where the blows fell.
+    void NoteStrike(const platform::Vec3& worldPoint);
     // Advances one part, or ends with the burst; true when it ended.
     bool Activate();
     bool IsDone() override;
@@ -47,6 +50,9 @@ public:
 private:
     void Broken();
     void Watch(platform::GameObject& go);
+    void PlaceHoles(platform::GameObject& part) const;
+
+    std::vector<platform::Vec2> strikes_;  // in the view's own space
 
     // Inside Activate: bursting or replacing the view switches things off,
     // and those switch-offs must not start another round.

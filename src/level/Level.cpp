@@ -1,9 +1,12 @@
 #include "level/Level.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "feedback/DemoGirl.h"
 #include "feedback/GameFeedback.h"
+#include "foundation/DevMode.h"
 #include "foundation/Settings.h"
 #include "level/AlarmLightSwitch.h"
 #include "level/GameManager.h"
@@ -17,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -33,6 +37,8 @@ using platform::GameObject;
 using platform::Tween;
 
 constexpr float kMoveTime = 1.f;
+// The longest the end waits on a taken piece that has not left the view.
+constexpr float kMaxLootFlight = 1.5f;
 
 GameObject* MainCamera() {
     platform::Camera* cam = platform::Camera::main();
@@ -67,12 +73,88 @@ int LevelNumber() {
     return (lm ? lm->curLevelIndex : 0) + 1;
 }
 
+// How near the camera may come to a solid before the solid is cut away.
+constexpr float kCameraClearance = 0.3f;
+
+bool Inside(const platform::Bounds& b, const platform::Vec3& p) {
+    const platform::Vec3 d = glm::abs(p - b.center);
+    return d.x < b.extents.x && d.y < b.extents.y && d.z < b.extents.z;
+}
+
+// The solids of the level the camera would stand in, or fly through on its
+// way from `from` to `to`, are hidden: the view never fills with the inside
+// of a wall or shows a wall's faces striped over each other. Cubes and loot
+// are what the player works on and stay.
+void ClearCameraPath(GameObject* levelRoot, const platform::Vec3& from, const platform::Vec3& to) {
+    if (!levelRoot) return;
+    const int cubeLayer = platform::Layers::NameToLayer("Cube");
+    for (platform::MeshRenderer* r : levelRoot->GetComponentsInChildren<platform::MeshRenderer>()) {
+        GameObject& go = r->gameObject();
+        if (!r->enabled() || go.layer() == cubeLayer || go.GetComponentInParent<Loot>()) continue;
+        platform::Bounds b = r->bounds();
+        b.extents += platform::Vec3(kCameraClearance);
+        constexpr int kSteps = 12;
+        for (int i = 0; i <= kSteps; ++i) {
+            if (Inside(b, glm::mix(from, to, static_cast<float>(i) / kSteps))) {
+                r->SetEnabled(false);
+                break;
+            }
+        }
+    }
+}
+
+// Where along eye + t * (to - eye), t in 0..1, the segment enters b; < 0
+// when it misses.
+float SegmentEnters(const platform::Bounds& b, const platform::Vec3& eye,
+                    const platform::Vec3& to) {
+    const platform::Vec3 d = to - eye, lo = b.Min(), hi = b.Max();
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-6f) {
+            if (eye[k] < lo[k] || eye[k] > hi[k]) return -1;
+            continue;
+        }
+        float a = (lo[k] - eye[k]) / d[k], c = (hi[k] - eye[k]) / d[k];
+        if (a > c) std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
+
+// The loot must be in sight from the loot camera: solids (walls the camera
+// looks over, pieces that fell towards the viewer) standing well in front of
+// a piece on the camera's line to it are hidden. What the loot rests on lies
+// at the far end of that line and stays.
+void ClearSightOfLoot(GameObject* levelRoot, GameObject* rewardRoot, const platform::Vec3& eye) {
+    if (!levelRoot || !rewardRoot) return;
+    std::vector<platform::Vec3> pieces;
+    for (platform::Transform* child : rewardRoot->transform().children())
+        if (child->gameObject().GetComponent<Loot>()) pieces.push_back(child->position());
+    const int cubeLayer = platform::Layers::NameToLayer("Cube");
+    for (platform::MeshRenderer* r : levelRoot->GetComponentsInChildren<platform::MeshRenderer>()) {
+        GameObject& go = r->gameObject();
+        if (!r->enabled() || go.layer() == cubeLayer || go.GetComponentInParent<Loot>()) continue;
+        const platform::Bounds b = r->bounds();
+        for (const platform::Vec3& p : pieces) {
+            const float t = SegmentEnters(b, eye, p);
+            if (t >= 0 && t < 0.6f) {
+                r->SetEnabled(false);
+                break;
+            }
+        }
+    }
+}
+
 // onArrive runs when the camera's move ends (at once without a camera).
 void MoveCameraAndTools(GameObject* cameraPlace, GameObject* toolsPlace,
-                        std::function<void()> onArrive = {}) {
+                        GameObject* levelRoot = nullptr, std::function<void()> onArrive = {}) {
     GameObject* cam = MainCamera();
     GameObject* tools = ToolHolder();
     if (cam && cameraPlace) {
+        ClearCameraPath(levelRoot, cam->transform().position(),
+                        cameraPlace->transform().position());
         Tween::Move(cam, cameraPlace->transform().position(), kMoveTime)
             .SetOnComplete(std::move(onArrive));
         Tween::Rotate(cam, cameraPlace->transform().eulerAngles(), kMoveTime);
@@ -158,9 +240,11 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
     GameObject* cam = MainCamera();
     GameObject* tools = ToolHolder();
     if (isFirstUpdate) {
-        if (cam && stage.CameraPos)
-            cam->transform().SetPositionAndRotation(stage.CameraPos->transform().position(),
-                                                    stage.CameraPos->transform().rotation());
+        if (cam && stage.CameraPos) {
+            const platform::Vec3 at = stage.CameraPos->transform().position();
+            ClearCameraPath(&gameObject(), at, at);
+            cam->transform().SetPositionAndRotation(at, stage.CameraPos->transform().rotation());
+        }
         if (tools && stage.ToolsPos)
             tools->transform().SetPosition(stage.ToolsPos->transform().position());
         if (LayerActivator* lock = StageLock(stage)) lock->Active();
@@ -170,7 +254,7 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
         // again then: it may have been finished during the flight.
         platform::Ref<Level> self(this);
         platform::Ref<GameObject> root = stage.Layer;
-        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get(), [self, root] {
+        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get(), &gameObject(), [self, root] {
             Level* level = self.Get();
             GameObject* r = root.Get();
             if (!level || !r || level->layers.empty() || level->layers.front().Layer.Get() != r)
@@ -201,7 +285,9 @@ void Level::CheckWin() {
     // Runs once, also for a level whose stages were all done at its start.
     winChecked_ = true;
     CancelCameraAndToolTweens();
-    MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get());
+    MoveCameraAndTools(CameraPosReward.Get(), ToolsPosReward.Get(), &gameObject());
+    if (GameObject* place = CameraPosReward.Get())
+        ClearSightOfLoot(&gameObject(), rewardLayer.Get(), place->transform().position());
     platform::Log::Info("WIN");
     if (auto& hide = LevelFlowLinks::Get().disableAllTools) hide();
     WakeBodies(rewardLayer.Get());
@@ -256,8 +342,9 @@ void Level::FadeLines() {
 void Level::Update() {
     using platform::Input;
     using platform::Key;
+    const bool dev = Common::DevMode::Enabled();
     if (!layers.empty()) {
-        if (Input::GetKeyDown(Key::L)) {
+        if (dev && Input::GetKeyDown(Key::L)) {
             // Development shortcut: skip the current stage.
             if (GameObject* root = layers.front().Layer.Get()) root->SetActive(false);
             UpdateLayers(false, true);
@@ -270,7 +357,12 @@ void Level::Update() {
     FadeLines();
 
     if (!isDone_) {
-        if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0) {
+        if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0 && LootInFlight() &&
+            lootFlightWait_ < kMaxLootFlight) {
+            // The end card waits until the last pieces have left the view;
+            // taps meanwhile land on nothing.
+            lootFlightWait_ += platform::Time::deltaTime();
+        } else if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0) {
             SetDone();
             if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
         } else if (isPolice) {
@@ -294,7 +386,14 @@ void Level::Update() {
         }
     }
 
-    if (Input::GetKeyDown(Key::N)) Police();
+    if (dev && Input::GetKeyDown(Key::N)) Police();
+}
+
+bool Level::LootInFlight() const {
+    for (platform::Transform* child : transform().children())
+        if (const Loot* loot = child->gameObject().GetComponent<Loot>(); loot && loot->IsInFlight())
+            return true;
+    return false;
 }
 
 void Level::SetDone() {
@@ -385,6 +484,7 @@ void Level::CurLayerCameraMoveAdditional(std::function<void()> onComplete) {
         return;
     }
     Tween::Cancel(cam);
+    ClearCameraPath(&gameObject(), cam->transform().position(), place->transform().position());
     Tween::Move(cam, place->transform().position(), kMoveTime);
     Tween::Rotate(cam, place->transform().eulerAngles(), kMoveTime)
         .SetOnComplete(std::move(onComplete));

@@ -114,7 +114,10 @@ private:
 
     bool isRewardAvailable_ = false;
     bool isDone_ = false;
+    bool LootInFlight() const;
     bool winChecked_ = false;
+    // Seconds the end waited for taken pieces still flying out of the view.
+    float lootFlightWait_ = 0;
     bool alarmLight_ = false;
     platform::Vec3 lastLayerPosition_{0};
 };

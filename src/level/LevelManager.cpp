@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "foundation/DevMode.h"
+
 #include "foundation/Player.h"
 #include "foundation/Settings.h"
 #include "foundation/Store.h"
@@ -49,7 +51,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Update() {
-    if (!platform::Input::GetKeyDown(platform::Key::Y)) return;
+    if (!Common::DevMode::Enabled() || !platform::Input::GetKeyDown(platform::Key::Y)) return;
     // Development shortcut: take all the loot and complete the level.
     Level* level = curLevel.Get();
     if (!level || level->IsDone()) return;

@@ -117,9 +117,11 @@ void Loot::FixedUpdate() {
             Remove();
             return;
         }
+        // Units per second: scaled by the step as well, the piece crawled
+        // and still hung in the view when the end card came.
         const float speed = settings ? settings->speedGetLoot : 15.f;
         if (platform::Rigidbody* body = rb.Get())
-            body->SetVelocity(glm::normalize(to - pos) * dt * speed);
+            body->SetVelocity(glm::normalize(to - pos) * speed);
     }
 }
 

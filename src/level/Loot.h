@@ -52,6 +52,8 @@ public:
     void GetScore();  // counts the piece (once)
     bool IsMove() const { return isMove; }
     bool IsCounted() const { return counted_; }
+    // Tapped and still on its way out of the view.
+    bool IsInFlight() const { return isMove && !removed_; }
     void Activate();  // the loot phase begins: glitter on
 
     void Start() override;

@@ -40,7 +40,7 @@ void GrinderTool::Update() {
 
 void GrinderTool::OnTriggerStay(platform::Collider& other) {
     platform::GameObject& target = other.gameObject();
-    if (!IsTarget(target)) return;
+    if (!IsTarget(target) || !IsWorking()) return;
     const float step = platform::Time::fixedDeltaTime();
     const float power = ToolsManager::PowerOf(Tools::Grinder);
     if (auto* id = target.GetComponent<Gameplay::CuttingSystem::CubeId>()) {

@@ -17,6 +17,7 @@ public:
 
     static void Fields(platform::FieldTable<GrinderTool>& t) { HeadFields(t); }
 
+    void OnEnable() override { SnapToRest(); }
     void Start() override;
     void Update() override;
     void OnTriggerStay(platform::Collider& other) override;

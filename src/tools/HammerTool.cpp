@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "feedback/GameFeedback.h"
+#include "level/DestroyActivator.h"
+#include "level/DisableListener.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"  // reads Collider and Rigidbody inline
@@ -44,11 +46,16 @@ void HammerTool::OnCollisionEnter(const platform::Collision& collision) {
     // Two objects touched in the same step: the first one takes the strike.
     if (mine && !mine->enabled()) return;
 
+    const platform::Vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point
+                                                           : target.transform().position();
+    // A breakable shown in parts opens where the blow fell.
+    if (auto* listener = target.GetComponent<Gameplay::Game::DisableListener>())
+        if (auto* parts =
+                dynamic_cast<Gameplay::Game::DestroyActivator*>(listener->activator.Get()))
+            parts->NoteStrike(at);
     target.SetActive(false);
     if (Gameplay::Game::LevelLayer* stage = ToolQueries::CurrentLayer())
         if (platform::ParticleSystem* fx = stage->toolHitEffect.Get()) {
-            const platform::Vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point
-                                                                   : target.transform().position();
             auto& engine = platform::Engine::Get();
             GameObject* copy = engine.Instantiate(fx->gameObject(), at, platform::Quat(1, 0, 0, 0));
             copy->SetActive(true);

@@ -37,7 +37,7 @@ void LaserTool::Update() {
 
 void LaserTool::OnTriggerStay(platform::Collider& other) {
     platform::GameObject& target = other.gameObject();
-    if (!IsTarget(target)) return;
+    if (!IsTarget(target) || !IsWorking()) return;
     if (auto* id = target.GetComponent<Gameplay::CuttingSystem::CubeId>()) {
         if (auto* grid = id->Voxelizer.Get())
             grid->HitCube(id->pos, platform::Time::fixedDeltaTime(),

@@ -18,6 +18,7 @@ public:
         t.Add("MyLaserPS", &LaserTool::MyLaserPS);
     }
 
+    void OnEnable() override { SnapToRest(); }
     void Start() override;
     void Update() override;
     // Public so TriggerHelper can forward its contacts.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
+#include "tools/ToolControl.h"
 #include "tools/ToolQueries.h"
 
 namespace Gameplay::Tools {
@@ -16,6 +17,17 @@ void ToolHead::StopTweens() {
 
 bool ToolHead::IsTarget(const platform::GameObject& other) const {
     return ToolQueries::IsTarget(other, MyDestructionType);
+}
+
+bool ToolHead::IsWorking() {
+    const ToolControl* control = ToolControl::Instance.Get();
+    return control && control->isToolMoving;
+}
+
+void ToolHead::SnapToRest() {
+    StopTweens();
+    transform().SetLocalPosition(kLifted);
+    transform().SetLocalEulerAngles(InitRotation);
 }
 
 void ToolHead::TweenPose(const platform::Vec3& euler, float rotateTime,

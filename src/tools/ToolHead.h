@@ -38,6 +38,12 @@ protected:
             .Add("GrindingRotation", &ToolHead::GrindingRotation);
     }
     bool IsTarget(const platform::GameObject& other) const;
+    // Only a drag that is on works the surface: a head still lowered from an
+    // earlier press (hidden mid-drag, shown again at the next level) must not.
+    static bool IsWorking();
+    // Straight to the resting pose: a head shown again starts lifted, never
+    // where an earlier drag left it.
+    void SnapToRest();
     // Tweens from the current pose towards a pose (restarted every frame by
     // the grinder and laser, so the head eases in gradually).
     void TweenPose(const platform::Vec3& euler, float rotateTime, const platform::Vec3& position,

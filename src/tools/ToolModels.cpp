@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/MaterialLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
@@ -32,6 +33,7 @@ namespace Gameplay::Tools {
 
 namespace {
 
+using Content::SurfacePattern;
 using Gameplay::Game::DestructibleType;
 using platform::Color;
 using platform::GameObject;
@@ -55,6 +57,14 @@ MaterialPtr Lit(const std::string& name, Color c, float gloss = 0.35f,
     m->SetFloat("_Glossiness", gloss);
     if (!(glow == Color::Black())) m->SetColor("_EmissionColor", glow);
     platform::Assets::AddMaterial(m);
+    return m;
+}
+
+// The surface the lit shader draws over a part: painted housings, bare
+// steel that reflects in its own colour.
+MaterialPtr Surface(MaterialPtr m, Content::SurfacePattern pattern, float metallic) {
+    m->SetInt("_Pattern", static_cast<int>(pattern));
+    if (metallic > 0) m->SetFloat("_Metallic", metallic);
     return m;
 }
 
@@ -143,9 +153,9 @@ struct GrinderLook {
 GrinderTool* Grinder(GameObject* group, int index, const GrinderLook& look,
                      const MaterialPtr& glow) {
     const std::string n = look.name;
-    MaterialPtr body = Lit(n + "/Body", look.body, 0.5f);
+    MaterialPtr body = Surface(Lit(n + "/Body", look.body, 0.5f), SurfacePattern::painted, 0.1f);
     MaterialPtr grip = Lit(n + "/Grip", look.grip, 0.1f);
-    MaterialPtr disc = Lit(n + "/Disc", look.disc, 0.8f);
+    MaterialPtr disc = Surface(Lit(n + "/Disc", look.disc, 0.8f), SurfacePattern::brushed, 0.9f);
     MaterialPtr mark = Lit(n + "/Mark", look.mark, 0.3f);
 
     // Heads start lifted off the surface: pressed is the pose of a drag, and a
@@ -197,8 +207,8 @@ struct LaserLook {
 
 LaserTool* Laser(GameObject* group, int index, const LaserLook& look, const MaterialPtr& glow) {
     const std::string n = look.name;
-    MaterialPtr body = Lit(n + "/Body", look.body, 0.6f);
-    MaterialPtr metal = Lit(n + "/Metal", look.metal, 0.8f);
+    MaterialPtr body = Surface(Lit(n + "/Body", look.body, 0.6f), SurfacePattern::painted, 0.1f);
+    MaterialPtr metal = Surface(Lit(n + "/Metal", look.metal, 0.8f), SurfacePattern::brushed, 0.9f);
     MaterialPtr grip = Lit(n + "/Grip", look.grip, 0.1f);
     const Color beamGlow(look.beam.r * 0.8f, look.beam.g * 0.8f, look.beam.b * 0.8f);
     MaterialPtr lens = Lit(n + "/Lens", look.beam, 0.9f, beamGlow);
@@ -289,7 +299,7 @@ Vec3 HeadInPivot() {
 HammerTool* Hammer(GameObject* pivot, int index, const HammerLook& look, const MaterialPtr& glow) {
     const std::string n = look.name;
     MaterialPtr headMat = Lit(n + "/Head", look.head, look.mallet ? 0.9f : 0.6f, look.glow);
-    MaterialPtr handle = Lit(n + "/Handle", look.handle, 0.2f);
+    MaterialPtr handle = Surface(Lit(n + "/Handle", look.handle, 0.2f), SurfacePattern::wood, 0);
     MaterialPtr band = Lit(n + "/Band", look.band, 0.2f);
 
     GameObject* skin = Node("HammerSkin" + std::to_string(index), pivot);
@@ -349,8 +359,8 @@ CuttersTool* Cutters(GameObject* group, int index, const CuttersLook& look,
                      const MaterialPtr& glow) {
     const std::string n = look.name;
     MaterialPtr grip = Lit(n + "/Grip", look.grip, 0.15f);
-    MaterialPtr arm = Lit(n + "/Arm", look.arm, 0.7f);
-    MaterialPtr blade = Lit(n + "/Blade", look.blade, 0.9f);
+    MaterialPtr arm = Surface(Lit(n + "/Arm", look.arm, 0.7f), SurfacePattern::painted, 0.3f);
+    MaterialPtr blade = Surface(Lit(n + "/Blade", look.blade, 0.9f), SurfacePattern::brushed, 0.9f);
 
     // Heads start lifted off the surface: pressed is the pose of a drag, and a
     // head resting on a wall at level start would grind it untouched.

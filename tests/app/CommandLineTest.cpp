@@ -20,6 +20,10 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{"--shots"}, "--shots needs a value"},
         {{"--shots", ""}, "--shots needs a folder"},
         {{"--safe-area", "notch", "--profile", "--help"}, ""},
+        {{"--dev", "--seconds", "3"}, ""},
+        {{"--quality", "low"}, ""},
+        {{"--quality", "ultra"}, "--quality needs auto, low or high, not 'ultra'"},
+        {{"--quality"}, "--quality needs a value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"-x"}, "unknown option '-x'"},
         {{"--seconds"}, "--seconds needs a value"},
@@ -55,6 +59,8 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
     EXPECT_EQ(*r.options.seed, 42u);
+    EXPECT_FALSE(r.options.dev);
+    EXPECT_TRUE(ParseCommandLine({"--dev"}).options.dev);
 
     r = ParseCommandLine({"--autoplay", "--levels", "3-12", "--record", "out.replay"});
     EXPECT_TRUE(r.options.autoplay);

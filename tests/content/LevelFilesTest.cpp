@@ -12,6 +12,7 @@
 
 #include "GameServicesFixture.h"
 #include "app/GameScene.h"
+#include "content/MaterialLibrary.h"
 #include "cutting/Handle.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
@@ -23,9 +24,11 @@
 #include "level/LockActivator.h"
 #include "level/Loot.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RendererComponent.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
@@ -80,6 +83,40 @@ TEST_F(LevelFilesTest, ScenesAndMaterialsLoadWithoutAnError) {
     EXPECT_FALSE(log.Contains("rror")) << "a scene logged an error";
 }
 
+TEST_F(LevelFilesTest, BurntCubesLookHotAndStillThereNotLikeHoles) {
+    // A cube the tool has touched but not cut through must not read as the
+    // dark of a hole: lit like a surface, glowing, with the scorched detail.
+    std::string error;
+    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
+    platform::MaterialPtr burnt = platform::Material::FindAsset("Burnt Cube");
+    ASSERT_NE(burnt, nullptr);
+    auto luma = [](platform::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_GE(luma(burnt->color()), 0.2f) << "as dark as a hole";
+    EXPECT_GT(luma(burnt->GetColor("_EmissionColor")), 0.02f) << "no heat";
+    EXPECT_EQ(burnt->GetInt("_Pattern"), static_cast<int>(Content::SurfacePattern::scorched));
+}
+
+TEST_F(LevelFilesTest, StartUpSceneShowsTheTitleClearOfTheVaultDoor) {
+    std::string error;
+    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
+    content_->RegisterScenes(engine());
+    engine().LoadSceneNow("start-up");
+    Frames(2);
+    platform::Camera* cam = platform::Camera::main();
+    platform::GameObject* door = engine().Find("Vault Door");
+    platform::GameObject* title = engine().Find("Title");
+    ASSERT_TRUE(cam && door && title);
+    const platform::Bounds b = door->GetComponent<platform::RendererComponent>()->bounds();
+    float top = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 e((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+        top = std::max(top, cam->WorldToScreenPoint(b.center + b.extents * e).y);
+    }
+    const platform::Rect words = title->GetComponent<platform::ui::RectTransform>()->ScreenRect();
+    EXPECT_LT(top, words.yMin()) << "the door's top reaches into the title";
+    EXPECT_LT(words.yMax(), static_cast<float>(platform::Screen::height()));
+}
+
 TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
     std::vector<std::string> files;
     std::string error;
@@ -104,6 +141,16 @@ TEST_F(LevelFilesTest, EveryCatalogueLevelBuildsPlayableStages) {
         EXPECT_NE(level->CameraPosReward.Get(), nullptr) << "no reward camera";
         EXPECT_FALSE(level->rewardLayer->GetComponentsInChildren<Gameplay::Game::Loot>().empty())
             << "no loot";
+        // An anchor that holds no cube falls at the first piece cut loose
+        // anywhere on its grid, and whatever hangs from it with it.
+        for (Voxelizer* grid : level->gameObject().GetComponentsInChildren<Voxelizer>())
+            for (const auto& ref : grid->handles) {
+                const Gameplay::Game::Handle* anchor = ref.Get();
+                ASSERT_NE(anchor, nullptr) << grid->gameObject().name() << ": a missing anchor";
+                EXPECT_FALSE(anchor->Connects().empty())
+                    << grid->gameObject().name() << ": the anchor " << anchor->gameObject().name()
+                    << " holds no cube";
+            }
         for (size_t s = 0; s < level->layers.size(); ++s) {
             SCOPED_TRACE("stage " + std::to_string(s + 1));
             const Gameplay::Game::LevelLayer& stage = level->layers[s];

@@ -157,12 +157,12 @@ TEST_F(LevelFeedback, TheHammerLevelIsFeltOnePulsePerStrikeAndHeardFromEachEvent
     ASSERT_NE(r.out.find("1 won"), std::string::npos) << r.out;
 
     // Haptics: the stage breaks in three strikes (plaster, cracked, holed),
-    // each a heavy pulse, each reaching the controller as its own rumble.
+    // each a heavy pulse, each reaching the controller as its own rumble
+    // (the level's code lock adds its lighter key pulses).
     int heavy = 0;
     for (HapticKind k : r.pulses)
         heavy += k == HapticKind::HeavyImpact;
     EXPECT_EQ(heavy, 3);
-    EXPECT_EQ(static_cast<int>(r.pulses.size()), heavy) << "a hammer level has no other pulse";
     EXPECT_EQ(r.motors.Count(Motor(0.85f), Motor(1.f)), heavy);
 
     // Sound: the strikes, the loot and its money, and the win.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FoundationFixture.h"
+#include "foundation/DevMode.h"
 #include "foundation/Player.h"
 #include "foundation/Settings.h"
 #include "platform/core/Reflection.h"
@@ -162,6 +163,7 @@ TEST_F(SettingsTest, EverySceneSetFieldIsInTheFieldTable) {
 TEST_F(SettingsTest, KeyAAddsMoney) {
     Make("settings");
     Player::Instance().SetMoney(13);
+    Common::ScopedDevMode dev;
     input().KeyPress(1, platform::Key::A);
     Frames(4);
     EXPECT_EQ(Player::Instance().Money(), 13 + 1487);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "content/ShapeMesh.h"
 #include "foundation/GameExit.h"
 #include "level/ActivatedObject.h"
 #include "level/AttachObject.h"
@@ -418,6 +419,60 @@ TEST_F(Activators, DestroyActivatorWithTwoPartsNeedsThreeBreaks) {
     EXPECT_GT(CountNamed("Fragment"), 1);
     // The replaced views are gone; only the last (burst) one stays.
     EXPECT_EQ(CountNamed("View0"), 0);
+}
+
+TEST_F(Activators, PartsOfAPanelShowTheirHolesWhereTheBlowsFell) {
+    // A plaster panel shown in two holed parts: each part's holes are at the
+    // blows so far, brought onto the places a hole fits, never at the
+    // template's own places.
+    auto panel = [&](const std::string& name, std::vector<Vec2> holes) {
+        GameObject* go = engine().CreateObject(name);
+        auto* shape = go->AddComponent<Content::ShapeMesh>();
+        shape->shape = Content::ShapeKind::PanelWithHoles;
+        shape->size = {1.8f, 2.f, 0.12f};
+        shape->holeCentres = std::move(holes);
+        shape->holeRadius = 0.1f;
+        go->AddComponent<platform::MeshRenderer>();
+        return go;
+    };
+    GameObject* root = engine().CreateObject("Wall");
+    root->transform().SetPosition({5, 1, 0});
+    GameObject* view = panel("Plaster", {});
+    view->transform().SetParent(&root->transform(), false);
+    GameObject* cracked = panel("Cracked", {{-0.4f, 0.5f}, {0.4f, -0.5f}});
+    GameObject* holed = panel("Holed", {{-0.4f, 0.5f}, {0.4f, 0.5f}});
+    cracked->SetActive(false);
+    holed->SetActive(false);
+    GameObject* breaker = engine().CreateObject("Breaker");
+    breaker->SetActive(false);
+    auto* d = breaker->AddComponent<DestroyActivator>();
+    d->view = view;
+    d->parts = {cracked, holed};
+    breaker->SetActive(true);
+    engine().Frame();
+
+    struct Blow {
+        Vec3 world;
+        std::vector<Vec2> holes;  // of the part that replaces the view
+    };
+    const float step = 2 * 0.1f * 1.7f * 1.05f;  // the lattice a 0.1 hole keeps to
+    const Blow blows[] = {
+        {{5.02f, 0.6f, 0}, {{0, -step}}},
+        {{5.8f, 1.95f, 0}, {{0, -step}, {2 * step, 2 * step}}},  // clamped inside the panel
+    };
+    for (const Blow& b : blows) {
+        d->NoteStrike(b.world);
+        d->view->SetActive(false);
+        Frames(1);
+        auto* shape = d->view->GetComponent<Content::ShapeMesh>();
+        ASSERT_NE(shape, nullptr);
+        ASSERT_EQ(shape->holeCentres.size(), b.holes.size());
+        for (size_t i = 0; i < b.holes.size(); ++i) {
+            EXPECT_NEAR(shape->holeCentres[i].x, b.holes[i].x, 1e-4f) << i;
+            EXPECT_NEAR(shape->holeCentres[i].y, b.holes[i].y, 1e-4f) << i;
+        }
+        EXPECT_EQ(d->view->GetComponent<platform::MeshFilter>()->sharedMesh(), shape->Make());
+    }
 }
 
 TEST_F(Activators, DestroyActivatorForceDoneEndsOnceEvenWithItsViewInside) {

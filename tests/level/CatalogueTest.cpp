@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "LevelFixture.h"
+#include "foundation/DevMode.h"
 
 BREAKIN_REGISTER_COMPONENT(level_test::TestActivator)
 
@@ -337,6 +338,7 @@ TEST_F(CatalogueTest, CompletionShortcutCountsTheLootAndCompletesOnce) {
     FinishStage(0);
     engine().Frame();
     ASSERT_TRUE(Live()->IsRewardAvailable());
+    Common::ScopedDevMode dev;
     PressKey(platform::Key::Y);
     Frames(3);
     EXPECT_EQ(Player::Instance().LevelScore, 25);

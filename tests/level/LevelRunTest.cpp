@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "LevelFixture.h"
+#include "foundation/DevMode.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace level_test {
 namespace {
@@ -82,6 +86,7 @@ TEST_F(LevelRunTest, RunsStageByStageToTheLootAndAWin) {
     EXPECT_TRUE(gm->IsPlaying());
     Tap(Piece("Loot1"));
     EXPECT_EQ(Player::Instance().LevelScore, 30);
+    Seconds(1.5f);  // the taken pieces fly out of the view first
     EXPECT_TRUE(level->IsDone());
     EXPECT_TRUE(gm->IsWon());
     EXPECT_TRUE(log.Contains("Level 1 completed"));
@@ -101,6 +106,7 @@ TEST_F(LevelRunTest, CountdownThatRunsOutEndsTheRunAsCaught) {
     stage.timePolice = 4;
     MakeCatalogue({MakeTemplate("L0", {stage, {}}, {{{0, 0, 0}}})});
     Level* level = Live();
+    Common::ScopedDevMode dev;
     PressKey(platform::Key::N);
     ASSERT_TRUE(level->IsPolice());
     EXPECT_TRUE(level->IsAlarmLightOn());
@@ -270,6 +276,7 @@ TEST_F(LevelRunTest, CountdownKeepsRunningInTheLootPhase) {
 }
 
 TEST_F(LevelRunTest, StageShortcutsSkipAndCallThePolice) {
+    Common::ScopedDevMode dev;
     MakeCatalogue({MakeTemplate("L0", {{}, {}})});
     Level* level = Live();
     platform::GameObject* firstRoot = level->layers[0].Layer.Get();
@@ -285,6 +292,7 @@ TEST_F(LevelRunTest, StageShortcutsSkipAndCallThePolice) {
 }
 
 TEST_F(LevelRunTest, DevelopmentKeysEndTheRunOrNameTheMode) {
+    Common::ScopedDevMode dev;
     struct Case {
         platform::Key key;
         bool won, caught;
@@ -305,7 +313,64 @@ TEST_F(LevelRunTest, DevelopmentKeysEndTheRunOrNameTheMode) {
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "play"), log.lines.end());
 }
 
+TEST_F(LevelRunTest, SolidsTheCameraWouldStandInOrFlyThroughAreCutAway) {
+    StageSpec second;
+    second.camera = {0, 0, 4};
+    MakeCatalogue({MakeTemplate("L0", {{}, second}, {{{0, 0, 0}}})});
+    Level* level = Live();
+    auto prop = [&](const char* name, platform::Vec3 at, float size) {
+        platform::GameObject* go = engine().CreateObject(name, &level->transform());
+        go->transform().SetPosition(at);
+        go->transform().SetLocalScale(platform::Vec3(size));
+        go->AddComponent<platform::MeshFilter>()->SetSharedMesh(platform::Mesh::Cube());
+        return go->AddComponent<platform::MeshRenderer>();
+    };
+    platform::MeshRenderer* onTheWay = prop("Partition", {0, 0, -3}, 1);         // flown through
+    platform::MeshRenderer* atThePlace = prop("Pillar", {0.2f, 0, 4.1f}, 0.5f);  // stood in
+    platform::MeshRenderer* inView = prop("Safe", {0, 0, 8}, 2);                 // looked at
+    platform::MeshRenderer* aside = prop("Shelf", {3, 0, -3}, 1);
+    FinishStage(0);
+    engine().Frame();
+    EXPECT_FALSE(onTheWay->enabled());
+    EXPECT_FALSE(atThePlace->enabled());
+    EXPECT_TRUE(inView->enabled());
+    EXPECT_TRUE(aside->enabled());
+
+    // The loot view: what stands between the camera and a piece goes, what
+    // the piece rests on stays.
+    const platform::Vec3 eye = level->CameraPosReward->transform().position();
+    const platform::Vec3 piece = Piece("Loot0")->transform().position();
+    platform::MeshRenderer* wall = prop("Parapet", glm::mix(eye, piece, 0.3f), 0.4f);
+    platform::MeshRenderer* table = prop("Table", piece - platform::Vec3(0, 0.6f, 0), 1);
+    FinishStage(0);  // the second stage, now the first
+    engine().Frame();
+    ASSERT_TRUE(level->IsRewardAvailable());
+    EXPECT_FALSE(wall->enabled());
+    EXPECT_TRUE(table->enabled());
+    EXPECT_TRUE(inView->enabled());
+}
+
+TEST_F(LevelRunTest, WithoutDevelopmentModeTheShortcutsDoNothing) {
+    Common::ScopedDevMode off(false);
+    MakeCatalogue({MakeTemplate("L0", {{}, {}}, {{{0, 0, 0}}})});
+    Level* level = Live();
+    gm->SetModePlay();
+    Player::Instance().SetMoney(5);
+    for (platform::Key key : {platform::Key::W, platform::Key::D, platform::Key::L,
+                              platform::Key::N, platform::Key::Y, platform::Key::A}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        PressKey(key);
+        Seconds(1);
+        EXPECT_TRUE(gm->IsPlaying());
+        EXPECT_EQ(level->GetLayerIndex(), 0);
+        EXPECT_FALSE(level->IsPolice());
+        EXPECT_EQ(Player::Instance().Money(), 5);
+    }
+    EXPECT_TRUE(wins.empty());
+}
+
 TEST_F(LevelRunTest, PoliceWithoutAStageDoesNothing) {
+    Common::ScopedDevMode dev;
     MakeCatalogue({MakeTemplate("L0", {{}}, {{{0, 0, 0}}})});
     Level* level = Live();
     FinishStage(0);

@@ -90,6 +90,27 @@ TEST_F(LootTest, PieceInFlightGoesWithItsLevel) {
     EXPECT_EQ(Player::Instance().LevelScore, 10) << "the new piece takes the tap";
 }
 
+TEST_F(LootTest, LastTakenPieceLeavesTheViewBeforeTheEndCardAndLaterTapsAreSpent) {
+    // A quick second tap just after the last piece must land on nothing, not
+    // on an end card that came up under the finger; and no taken piece hangs
+    // in the view behind the card.
+    OpenLoot({{{0, 0, 0}, 10}});
+    platform::Ref<platform::GameObject> piece(Piece("Loot0"));
+    const platform::Vec3 seenAt = piece->transform().position();
+    Tap(piece.Get());
+    ASSERT_TRUE(LootOf(piece.Get())->IsCounted());
+    Frames(10);
+    const platform::Vec3 p = camera->WorldToScreenPoint(seenAt);
+    input_->Tap(input_->frame(), {p.x, p.y});
+    Frames(2);
+    EXPECT_TRUE(wins.empty()) << "the end card waits for the piece to leave";
+    EXPECT_FALSE(gm->IsWon());
+    Seconds(1.2f);
+    EXPECT_FALSE(piece) << "the taken piece flew out of the view";
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_TRUE(Live()->IsDone());
+}
+
 TEST_F(LootTest, DoubleTapCountsOnce) {
     OpenLoot({{{0, 0, 0}, 10}, {{1, 0, 0}, 5}});
     platform::GameObject* piece = Piece("Loot0");

@@ -99,6 +99,24 @@ TEST_F(ToolHeadsTest, GrinderPlacedOnAWallWithoutADragNeverTouchesIt) {
     EXPECT_LT(head->transform().localPosition().z, -0.9f);
 }
 
+TEST_F(ToolHeadsTest, GrinderHiddenMidDragComesBackLiftedAndCutsNothingWithoutAPress) {
+    // The level ends while the disc is pressed on the wall; the next level
+    // shows the grinder again over its own wall, and only a new press cuts.
+    Voxelizer* grid = PressedOnGrid(Tools::Grinder, 100);
+    auto* head = rig.switcher->tools[0].items[0]->GetComponent<Gameplay::Tools::GrinderTool>();
+    Seconds(0.3f);
+    ASSERT_LT(Health(grid, {1, 1}), 100.f);
+    rig.control->isToolMoving = false;
+    rig.switcher->DisableAllTools();
+    Frames(2);
+    Voxelizer* next = MakeGrid(3, 3, Vec3(0, 0, 0.01f), 100);
+    grid->gameObject().SetActive(false);
+    rig.switcher->EnableCurrentTool();
+    Seconds(1);
+    EXPECT_FLOAT_EQ(Health(next, {1, 1}), 100.f);
+    EXPECT_LT(head->transform().localPosition().z, -0.9f);
+}
+
 TEST_F(ToolHeadsTest, DraggedGrinderSpinsAndSparksThenLiftsOffWhenReleased) {
     Voxelizer* grid = PressedOnGrid(Tools::Grinder, 100);
     auto* head = rig.switcher->tools[0].items[0]->GetComponent<Gameplay::Tools::GrinderTool>();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <fmt/format.h>
+
 #include "platform/log/Log.h"
 #include "platform/render/GLShaderSources.h"
 #include "platform/render/Mesh.h"
@@ -83,13 +85,14 @@ Vec3 Linear(const Color& c) {
 
 }  // namespace
 
-std::unique_ptr<GLRenderer> GLRenderer::Create(Window& window, int msaaSamples) {
+std::unique_ptr<GLRenderer> GLRenderer::Create(Window& window, int msaaSamples,
+                                               RenderQuality quality) {
     std::unique_ptr<GLRenderer> r(new GLRenderer(window));
-    if (!r->Init(msaaSamples)) return nullptr;
+    if (!r->Init(msaaSamples, quality)) return nullptr;
     return r;
 }
 
-bool GLRenderer::Init(int msaaSamples) {
+bool GLRenderer::Init(int msaaSamples, RenderQuality quality) {
     glewExperimental = GL_TRUE;
     const GLenum err = glewInit();
     while (glGetError() != GL_NO_ERROR) {
@@ -109,8 +112,11 @@ bool GLRenderer::Init(int msaaSamples) {
         !shadow_.Build("shadow", glsl::kShadowVS, glsl::kShadowFS) ||
         !dynamic_.Build("dynamic", glsl::kDynamicVS, glsl::kDynamicFS) ||
         !background_.Build("background", glsl::kBackgroundVS, glsl::kBackgroundFS) ||
-        !ui_.Build("ui", glsl::kUiVS, glsl::kUiFS))
+        !ui_.Build("ui", glsl::kUiVS, glsl::kUiFS) ||
+        !glow_.Build("glow", glsl::kGlowVS, glsl::kGlowFS))
         return false;
+    glow_.Use();
+    glow_.Set("uTex", 0);
     mesh_.Use();
     mesh_.Set("uTex", 0);
     mesh_.Set("uShadowMap", 1);
@@ -119,6 +125,14 @@ bool GLRenderer::Init(int msaaSamples) {
     ui_.Use();
     ui_.Set("uTex", 0);
 
+    const char* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    quality_ = ResolveRenderQuality(quality, driver ? driver : "");
+    Log::Info(fmt::format("GL: {} ({}), {} quality", driver ? driver : "unknown renderer",
+                          reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                          RenderQualityName(quality_)));
+    mesh_.Use();
+    mesh_.Set("uDetail", quality_ == RenderQuality::High ? 1 : 0);
+    if (quality_ == RenderQuality::Low) msaaSamples = 0;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
@@ -215,6 +229,10 @@ void GLRenderer::FreeTargets() {
     glDeleteRenderbuffers(3, rbs);
     if (color_) glDeleteTextures(1, &color_);
     msFbo_ = fbo_ = msColor_ = msDepth_ = depth_ = color_ = 0;
+    if (glowFbo_[0]) glDeleteFramebuffers(2, glowFbo_);
+    if (glowTex_[0]) glDeleteTextures(2, glowTex_);
+    glowFbo_[0] = glowFbo_[1] = glowTex_[0] = glowTex_[1] = 0;
+    glowW_ = glowH_ = 0;
     targetW_ = targetH_ = 0;
     haveFrame_ = false;
 }
@@ -572,6 +590,8 @@ void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
             const Color e = mat.GetColor("_EmissionColor");
             mesh_.Set("uEmission", lit ? Linear(e) : Vec3(e.r, e.g, e.b));
             mesh_.Set("uGloss", std::clamp(mat.GetFloat("_Glossiness"), 0.f, 1.f));
+            mesh_.Set("uPattern", lit ? mat.GetInt("_Pattern") : 0);
+            mesh_.Set("uMetal", std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
             mesh_.Set("uAlphaTest", st.alphaTest ? 1 : 0);
             mesh_.Set("uCutoff", st.cutoff);
             mesh_.Set("uPremultiply", st.premultiply ? 1 : 0);
@@ -665,6 +685,8 @@ void GLRenderer::Execute(const FramePlan& plan, RenderStats& stats) {
     for (const CameraPass& pass : plan.passes)
         DrawPass(plan, pass);
     glDisable(GL_SCISSOR_TEST);
+    // Under the interface: the glow is the world's, not the buttons'.
+    if (quality_ == RenderQuality::High) DrawGlow(target, w, h);
     if (plan.ui) DrawUi(*plan.ui, w, h);
     if (overlayPass) overlayPass(w, h);
 
@@ -680,6 +702,60 @@ void GLRenderer::Execute(const FramePlan& plan, RenderStats& stats) {
     haveFrame_ = true;
     if (frameNo_ % 600 == 0) PurgeStale();
     if (present) window_.Present();
+}
+
+void GLRenderer::DrawGlow(GLuint target, int w, int h) {
+    const int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
+    if (gw != glowW_ || gh != glowH_) {
+        if (glowFbo_[0]) glDeleteFramebuffers(2, glowFbo_);
+        if (glowTex_[0]) glDeleteTextures(2, glowTex_);
+        glGenFramebuffers(2, glowFbo_);
+        glGenTextures(2, glowTex_);
+        for (int i = 0; i < 2; ++i) {
+            glBindTexture(GL_TEXTURE_2D, glowTex_[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gw, gh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTex_[i],
+                                   0);
+        }
+        glowW_ = gw;
+        glowH_ = gh;
+    }
+    // The frame so far, resolved, is what the bright pass reads.
+    if (target != fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glow_.Use();
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    auto pass = [&](GLuint into, GLuint from, int mode, Vec2 step) {
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
+        glBindTexture(GL_TEXTURE_2D, from);
+        glow_.Set("uMode", mode);
+        glow_.Set("uStep", step);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    glViewport(0, 0, gw, gh);
+    pass(glowFbo_[0], color_, 0, Vec2(0));
+    pass(glowFbo_[1], glowTex_[0], 1, Vec2(1.f / gw, 0));
+    pass(glowFbo_[0], glowTex_[1], 1, Vec2(0, 1.f / gh));
+    glViewport(0, 0, w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glow_.Set("uStrength", 0.7f);
+    pass(target, glowTex_[0], 2, Vec2(0));
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 void GLRenderer::PurgeStale() {

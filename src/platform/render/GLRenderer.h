@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/GLProgram.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -24,7 +25,10 @@ class Mesh;
 class GLRenderer : public Renderer {
 public:
     // Null, with one error line, when GL 3.3 or the shaders are not there.
-    [[nodiscard]] static std::unique_ptr<GLRenderer> Create(Window& window, int msaaSamples = 4);
+    // High quality multisamples with msaaSamples; Auto picks by the driver.
+    [[nodiscard]] static std::unique_ptr<GLRenderer> Create(
+        Window& window, int msaaSamples = 4, RenderQuality quality = RenderQuality::Auto);
+    RenderQuality quality() const { return quality_; }
     ~GLRenderer() override;
 
     [[nodiscard]] bool CaptureScreenshot(const std::string& path) override;
@@ -62,7 +66,7 @@ private:
     };
 
     explicit GLRenderer(Window& window) : window_(window) {}
-    bool Init(int msaaSamples);
+    bool Init(int msaaSamples, RenderQuality quality);
     bool EnsureTargets(int w, int h);
     void FreeTargets();
     GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -72,17 +76,23 @@ private:
     void DrawShadowMap(const FramePlan& plan);
     void DrawPass(const FramePlan& plan, const CameraPass& pass);
     void DrawUi(const DrawList2D& ui, int w, int h);
+    // Adds the blurred bright parts of the drawn frame back onto `target`.
+    void DrawGlow(GLuint target, int w, int h);
     void ApplyState(const RenderState& s, bool cull);
     void SetLights(const FramePlan& plan, const CameraPass& pass);
     void PurgeStale();
 
     Window& window_;
-    GLProgram mesh_, shadow_, dynamic_, background_, ui_;
+    GLProgram mesh_, shadow_, dynamic_, background_, ui_, glow_;
     int samples_ = 0;
+    RenderQuality quality_ = RenderQuality::High;
     int targetW_ = 0, targetH_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;  // resolved (or the only one without MSAA)
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    // Glow at a quarter of the frame: two targets the blur goes back and forth in.
+    GLuint glowFbo_[2] = {0, 0}, glowTex_[2] = {0, 0};
+    int glowW_ = 0, glowH_ = 0;
     int shadowSize_ = 0;
     GLuint emptyVao_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;

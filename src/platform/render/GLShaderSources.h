@@ -65,7 +65,107 @@ uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 uniform float uExposure;
+uniform int uPattern;
+uniform int uDetail;
+uniform float uMetal;
 out vec4 fragColor;
+
+// ---- surface detail: patterns made here, in world space, so a wall of
+// cubes reads as one surface and no picture files are needed ----
+float hash21(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float vnoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash21(i), hash21(i + vec2(1, 0)), u.x),
+               mix(hash21(i + vec2(0, 1)), hash21(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    float a = 0.5, s = 0.0;
+    for (int i = 0; i < 4; ++i) { s += a * vnoise(p); p = p * 2.03 + 17.0; a *= 0.5; }
+    return s;
+}
+// The face's own two axes: the plane across the largest normal axis.
+vec2 planeUV(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.z >= a.x && a.z >= a.y) return p.xy;
+    if (a.x >= a.y) return p.zy;
+    return p.xz;
+}
+// Albedo scale (x), gloss scale (y), height (z) and glow (w) of a pattern.
+vec4 pattern(int kind, vec2 q) {
+    if (kind == 1) {  // brushed metal: fine streaks along x
+        float s = vnoise(vec2(q.x * 3.0, q.y * 220.0)) * 0.6 + vnoise(vec2(q.x * 1.0, q.y * 60.0)) * 0.4;
+        return vec4(0.94 + 0.1 * s, 0.85 + 0.25 * s, s * 0.12, 0.0);
+    }
+    if (kind == 2) {  // painted metal: mottled coat, bright scratches to bare metal
+        float m = fbm(q * 3.0);
+        float sc = smoothstep(0.985, 1.0, vnoise(vec2(q.x * 40.0 + q.y * 9.0, q.y * 1.5)));
+        sc = max(sc, smoothstep(0.988, 1.0, vnoise(vec2(q.y * 38.0 - q.x * 7.0, q.x * 1.3))));
+        return vec4(0.9 + 0.18 * m + sc * 1.2, 0.75 + 0.3 * m + sc, m * 0.2 - sc * 0.3, 0.0);
+    }
+    if (kind == 3) {  // wood: planks with grain and rings
+        float plank = floor(q.x * 3.2);
+        float off = hash21(vec2(plank, 3.1)) * 10.0;
+        float g = fbm(vec2(q.x * 14.0, q.y * 1.6 + off));
+        float rings = fract((q.y * 1.3 + g * 2.4 + off) * 5.0);
+        float grain = smoothstep(0.0, 0.35, rings) * smoothstep(1.0, 0.6, rings);
+        float seam = 1.0 - smoothstep(0.0, 0.03, fract(q.x * 3.2)) +
+                     smoothstep(0.97, 1.0, fract(q.x * 3.2));
+        float tone = 0.8 + 0.25 * hash21(vec2(plank, 7.7));
+        return vec4(tone * (0.72 + 0.38 * grain) * (1.0 - 0.5 * seam), 0.7 + 0.4 * grain,
+                    grain * 0.15 - seam * 0.4, 0.0);
+    }
+    if (kind == 4) {  // concrete: cloudy with pores
+        float m = fbm(q * 2.5);
+        float pores = smoothstep(0.86, 0.95, vnoise(q * 30.0));
+        return vec4(0.82 + 0.3 * m - pores * 0.1, 0.8 + 0.2 * m, m * 0.35, 0.0);
+    }
+    if (kind == 5) {  // glass: faint streaks of dirt
+        float st = fbm(vec2(q.x * 2.0, q.y * 9.0));
+        return vec4(1.0, 0.7 + 0.5 * st, 0.0, 0.0);
+    }
+    if (kind == 6) {  // cash: engraved lines and a lighter oval across the note
+        float lines = 0.5 + 0.5 * sin(q.y * 260.0 + sin(q.x * 30.0) * 2.0);
+        float guilloche = 0.5 + 0.5 * sin(length(fract(q * 6.0) - 0.5) * 60.0);
+        float paper = fbm(q * 40.0);
+        return vec4(0.78 + 0.1 * lines * guilloche + 0.1 * paper, 0.6, lines * 0.03, 0.0);
+    }
+    if (kind == 7) {  // gold: polished, with a soft ripple of the cast
+        float r = fbm(q * 5.0);
+        return vec4(0.9 + 0.2 * r, 0.9 + 0.15 * r, r * 0.12, 0.0);
+    }
+    if (kind == 8) {  // brick: courses of bricks in mortar
+        vec2 b = q * vec2(4.0, 8.0);
+        b.x += floor(b.y) * 0.5;
+        vec2 f = fract(b);
+        float mortar = 1.0 - smoothstep(0.0, 0.07, min(min(f.x, 1.0 - f.x) * 0.5, min(f.y, 1.0 - f.y)));
+        float tone = 0.8 + 0.3 * hash21(floor(b)) + 0.15 * fbm(q * 12.0);
+        return vec4(mix(tone, 1.45, mortar), mix(1.0, 0.5, mortar), -mortar * 0.6 + 0.1 * fbm(q * 20.0), 0.0);
+    }
+    if (kind == 9) {  // plaster: fine trowel marks
+        float m = fbm(q * 4.0);
+        return vec4(0.9 + 0.14 * m + 0.05 * vnoise(q * 30.0), 1.0, m * 0.2, 0.0);
+    }
+    if (kind == 10) {  // scorched metal, still glowing from the tool
+        float m = fbm(q * 9.0);
+        float crack = smoothstep(0.55, 0.8, fbm(q * 18.0 + 3.0));
+        return vec4(0.7 + 0.6 * m, 0.5, m * 0.3, 0.45 + 0.9 * crack);
+    }
+    return vec4(1.0, 1.0, 0.0, 0.0);
+}
+// The normal tilted by a height field, from screen-space derivatives.
+vec3 bump(vec3 n, float h, float strength) {
+    vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
+    float dhdx = dFdx(h), dhdy = dFdy(h);
+    vec3 r1 = cross(dpdy, n), r2 = cross(n, dpdx);
+    float det = dot(dpdx, r1);
+    vec3 grad = sign(det) * (dhdx * r1 + dhdy * r2);
+    return normalize(abs(det) * n - grad * strength);
+}
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 aces(vec3 x) {
@@ -76,6 +176,8 @@ float shadowAt(vec3 world, vec3 n) {
     vec4 p = uShadowVP * vec4(world + n * uNormalBias, 1.0);
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    // The lighter quality takes one (hardware-filtered) tap instead of nine.
+    if (uDetail == 0) return texture(uShadowMap, vec3(q.xy, q.z - 0.0008));
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
@@ -94,23 +196,37 @@ void main() {
     }
     vec3 albedo = toLinear(base.rgb);
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float gloss = uGloss;
+    vec3 glow = vec3(0.0);
+    if (uPattern > 0 && uDetail > 0) {
+        vec4 d = pattern(uPattern, planeUV(vWorld, n));
+        albedo *= d.x;
+        gloss = clamp(gloss * d.y, 0.0, 1.0);
+        n = bump(n, d.z * 0.008, 1.0);
+        glow = vec3(1.0, 0.32, 0.06) * d.w;
+    } else if (uPattern == 10) {
+        glow = vec3(1.0, 0.32, 0.06) * 0.3;  // the lighter look keeps the heat
+    }
     vec3 v = normalize(uCameraPos - vWorld);
     float ndv = max(dot(n, v), 0.0);
-    float power = exp2(uGloss * 10.0 + 1.0);
+    float power = exp2(gloss * 10.0 + 1.0);
     float specNorm = (power + 8.0) / 25.13;
     float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
 
     vec3 sky = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 light = albedo * sky;
-    light += sky * fresnel * uGloss * 0.35;  // soft sheen towards the edges
+    // Metals reflect in their own colour and show little diffuse light.
+    vec3 specTint = mix(vec3(1.0), albedo * 1.6 + 0.1, uMetal);
+    light *= 1.0 - 0.35 * uMetal;
+    light += sky * fresnel * gloss * 0.35 * specTint;  // soft sheen towards the edges
     if (uHasSun == 1) {
         vec3 l = -uSunDir;
         float ndl = max(dot(n, l), 0.0);
         float s = (uShadows == 1 && ndl > 0.0) ? shadowAt(vWorld, n) : 1.0;
         s = mix(1.0, s, uShadowStrength);
         vec3 h = normalize(l + v);
-        float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * uGloss;
-        light += uSunColor * s * (albedo * ndl + specular * ndl);
+        float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * gloss;
+        light += uSunColor * s * (albedo * ndl * (1.0 - 0.35 * uMetal) + specular * ndl * specTint);
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;
@@ -121,10 +237,10 @@ void main() {
         float att = window * window / (1.0 + 25.0 * x * x);
         float ndl = max(dot(n, l), 0.0);
         vec3 h = normalize(l + v);
-        float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * uGloss;
-        light += uPointColor[i] * att * (albedo * ndl + specular * ndl);
+        float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * gloss;
+        light += uPointColor[i] * att * (albedo * ndl * (1.0 - 0.35 * uMetal) + specular * ndl * specTint);
     }
-    light += uEmission;
+    light += uEmission + glow;
     vec3 c = pow(aces(light * uExposure), vec3(1.0 / 2.2));
     fragColor = vec4(uPremultiply == 1 ? c * base.a : c, base.a);
 }
@@ -198,6 +314,46 @@ void main() {
     c *= 1.0 - 0.35 * dot(d, d);
     float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
     fragColor = vec4(c + (noise - 0.5) / 255.0, 1.0);
+}
+)";
+
+// Glow: the bright parts of the frame (beams, sparks, lights, glowing metal)
+// are taken at a quarter size, blurred and added back over the frame.
+inline constexpr const char* kGlowVS = R"(#version 330 core
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// uMode 0: bright pass; 1: blur along uStep; 2: add back with uStrength.
+inline constexpr const char* kGlowFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform vec2 uStep;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    if (uMode == 0) {
+        vec3 c = texture(uTex, vUV).rgb;
+        // Only what saturates a channel (beams, sparks, lights): lit walls,
+        // even bright ones, stay just below it.
+        float b = max(c.r, max(c.g, c.b));
+        fragColor = vec4(c * smoothstep(0.96, 1.0, b), 1.0);
+    } else if (uMode == 1) {
+        const float w[5] = float[](0.227, 0.194, 0.122, 0.054, 0.016);
+        vec3 s = texture(uTex, vUV).rgb * w[0];
+        for (int i = 1; i < 5; ++i) {
+            s += texture(uTex, vUV + uStep * float(i) * 1.5).rgb * w[i];
+            s += texture(uTex, vUV - uStep * float(i) * 1.5).rgb * w[i];
+        }
+        fragColor = vec4(s, 1.0);
+    } else {
+        fragColor = vec4(texture(uTex, vUV).rgb * uStrength, 1.0);
+    }
 }
 )";
 

@@ -6,13 +6,14 @@
 
 namespace platform {
 
-std::unique_ptr<GraphicsSession> GraphicsSession::Open(bool headless, const WindowConfig& config) {
+std::unique_ptr<GraphicsSession> GraphicsSession::Open(bool headless, const WindowConfig& config,
+                                                       RenderQuality quality) {
     std::unique_ptr<GraphicsSession> s(new GraphicsSession());
     if (!headless) {
         if (!DisplayAvailable()) {
             Log::Info("No display found: running headless");
         } else if (auto w = Window::Create(config)) {
-            if (auto gl = GLRenderer::Create(*w)) {
+            if (auto gl = GLRenderer::Create(*w, 4, quality)) {
                 s->window_ = std::move(w);
                 s->renderer_ = std::move(gl);
                 return s;

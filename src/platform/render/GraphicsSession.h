@@ -5,6 +5,7 @@
 // engine's frame.
 #include <memory>
 
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -15,7 +16,8 @@ class Engine;
 class GraphicsSession {
 public:
     // Never null: falls back to the null renderer when no window can be made.
-    static std::unique_ptr<GraphicsSession> Open(bool headless, const WindowConfig& config = {});
+    static std::unique_ptr<GraphicsSession> Open(bool headless, const WindowConfig& config = {},
+                                                 RenderQuality quality = RenderQuality::Auto);
     ~GraphicsSession();
 
     Renderer& renderer() { return *renderer_; }

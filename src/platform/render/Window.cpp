@@ -74,6 +74,10 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     return w;
 }
 
+void Window::MakeCurrent() {
+    if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
 Window::~Window() {
     Detach();
     if (context_) SDL_GL_DeleteContext(context_);

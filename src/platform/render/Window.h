@@ -35,6 +35,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Its GL context becomes the thread's current one (for a second window).
+    void MakeCurrent();
     // Pumps events in the engine's Input phase from now on.
     void Attach(Engine& engine);
     void Detach();

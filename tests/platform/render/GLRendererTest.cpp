@@ -10,6 +10,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/PictureIO.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Window.h"
 
 using namespace platform;
@@ -135,6 +136,39 @@ TEST_F(GLRendererTest, CapturesALitShadowedSceneAtTheWindowSize) {
     ASSERT_TRUE(gl_->ReadPixels(off.rgba, off.width, off.height));
     const Rgb withoutLamp = At(off, below);
     EXPECT_GT(withLamp.r - withLamp.b, withoutLamp.r - withoutLamp.b + 20);
+}
+
+TEST_F(GLRendererTest, HigherQualityGlowsAroundBrightThingsAndLeavesTheInterfaceAlone) {
+    auto* camGo = engine().CreateObject("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform().SetPosition({0, 0, -10});
+    Camera* cam = camGo->AddComponent<Camera>();
+    auto beam = Material::Create("beam", ShaderKind::Unlit, {1, 0.9f, 0.6f});
+    Cube({0, 0, 0}, {0.3f, 0.3f, 0.3f}, beam);
+    DrawList2D ui;
+    ui.AddQuad(nullptr, {10, 10, 40, 30}, {0, 1, 0, 1});
+    const Vec3 beside = cam->WorldToScreenPoint({0.45f, 0, -0.15f});
+    int glowAt[2] = {0, 0};
+    for (RenderQuality q : {RenderQuality::Low, RenderQuality::High}) {
+        SCOPED_TRACE(RenderQualityName(q));
+        gl_.reset();
+        gl_ = GLRenderer::Create(*window_, 4, q);
+        ASSERT_NE(gl_, nullptr);
+        EXPECT_EQ(gl_->quality(), q);
+        gl_->present = false;
+        DrawList2D::SetCurrent(&ui);
+        gl_->Render();
+        gl_->Render();
+        DrawList2D::SetCurrent(nullptr);
+        Picture p;
+        ASSERT_TRUE(gl_->ReadPixels(p.rgba, p.width, p.height));
+        glowAt[q == RenderQuality::High] = At(p, beside).sum();
+        const Rgb hud = At(p, {25, 20, 0});
+        EXPECT_EQ(hud.g, 255);
+        EXPECT_LT(hud.r + hud.b, 10) << "the glow is the world's, not the interface's";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    EXPECT_GT(glowAt[1], glowAt[0] + 15) << "no glow round the beam";
 }
 
 TEST_F(GLRendererTest, ScreenshotBeforeAnyFrameFailsCleanly) {

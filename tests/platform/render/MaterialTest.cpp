@@ -2,6 +2,7 @@
 // the order the renderer draws them in.
 #include "RenderTestUtil.h"
 #include "platform/render/Assets.h"
+#include "platform/render/RenderQuality.h"
 
 using namespace platform;
 
@@ -155,3 +156,28 @@ TEST_F(DrawOrder, AFadingWallOfManyCubesStaysOneDraw) {
 }
 
 }  // namespace
+
+TEST(RenderQuality, SoftwareRasterisersGetTheLighterQualityUnlessOneIsAsked) {
+    using platform::RenderQuality;
+    struct Case {
+        RenderQuality wanted;
+        const char* driver;
+        RenderQuality got;
+    };
+    const Case cases[] = {
+        {RenderQuality::Auto, "llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::Low},
+        {RenderQuality::Auto, "softpipe", RenderQuality::Low},
+        {RenderQuality::Auto, "Google SwiftShader", RenderQuality::Low},
+        {RenderQuality::Auto, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RenderQuality::High},
+        {RenderQuality::Auto, "", RenderQuality::High},
+        {RenderQuality::High, "llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::High},
+        {RenderQuality::Low, "NVIDIA GeForce RTX 3060", RenderQuality::Low},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ResolveRenderQuality(c.wanted, c.driver), c.got) << c.driver;
+    RenderQuality q = RenderQuality::High;
+    EXPECT_TRUE(platform::ParseRenderQuality("low", q));
+    EXPECT_EQ(q, RenderQuality::Low);
+    EXPECT_FALSE(platform::ParseRenderQuality("Low", q));
+    EXPECT_EQ(q, RenderQuality::Low) << "a bad name leaves the choice as it was";
+}
