@@ -14,8 +14,8 @@
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
 #include "tools/ToolModels.h"
-#include "ui/UiPictures.h"
 #include "ui/PauseMenu.h"
+#include "ui/UiPictures.h"
 
 #ifndef BREAKIN_ASSET_DIR
 #define BREAKIN_ASSET_DIR "assets"

@@ -254,17 +254,18 @@ void Level::MakeCurrent(LevelLayer& stage, bool isFirstUpdate) {
         // again then: it may have been finished during the flight.
         platform::Ref<Level> self(this);
         platform::Ref<GameObject> root = stage.Layer;
-        MoveCameraAndTools(stage.CameraPos.Get(), stage.ToolsPos.Get(), &gameObject(), [self, root] {
-            Level* level = self.Get();
-            GameObject* r = root.Get();
-            if (!level || !r || level->layers.empty() || level->layers.front().Layer.Get() != r)
-                return;
-            if (LayerActivator* lock = StageLock(level->layers.front())) lock->Active();
-            // Armed on arrival, not before the flight: the tool holder flies
-            // from wherever the last stage left it and could cross a beam of
-            // this stage on the way, an alarm nobody could avoid.
-            if (!level->isPolice) ActivateLaserAlarm(r, true);
-        });
+        MoveCameraAndTools(
+            stage.CameraPos.Get(), stage.ToolsPos.Get(), &gameObject(), [self, root] {
+                Level* level = self.Get();
+                GameObject* r = root.Get();
+                if (!level || !r || level->layers.empty() || level->layers.front().Layer.Get() != r)
+                    return;
+                if (LayerActivator* lock = StageLock(level->layers.front())) lock->Active();
+                // Armed on arrival, not before the flight: the tool holder flies
+                // from wherever the last stage left it and could cross a beam of
+                // this stage on the way, an alarm nobody could avoid.
+                if (!level->isPolice) ActivateLaserAlarm(r, true);
+            });
     }
     if (tools) tools->transform().SetLocalScale(platform::Vec3(stage.ToolsScale));
     auto& links = LevelFlowLinks::Get();
