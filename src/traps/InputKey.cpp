@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
+#include "traps/MaterialFlash.h"
 
 BREAKIN_REGISTER_COMPONENT(InputKey)
 
@@ -14,16 +15,7 @@ void InputKey::Awake() {
 }
 
 void InputKey::Flash(const platform::MaterialPtr& m, float at) {
-    platform::MeshRenderer* r = myRender.Get();
-    if (!r || !m) return;
-    platform::Ref<platform::MeshRenderer> ref(r);
-    platform::MaterialPtr restore = initMaterial;
-    platform::Tween::DelayedCall(&gameObject(), at, [ref, m] {
-        if (platform::MeshRenderer* rr = ref.Get()) rr->SetSharedMaterial(m);
-    });
-    platform::Tween::DelayedCall(&gameObject(), at + 0.1f, [ref, restore] {
-        if (platform::MeshRenderer* rr = ref.Get()) rr->SetSharedMaterial(restore);
-    });
+    Gameplay::Traps::FlashMaterial(gameObject(), myRender.Get(), m, initMaterial, at);
 }
 
 void InputKey::Blink() {

@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "traps/LimbLock.h"
+#include "traps/MaterialFlash.h"
 
 BREAKIN_REGISTER_COMPONENT(LimbSector)
 
@@ -39,16 +40,7 @@ void LimbSector::SetMaterial(const platform::MaterialPtr& m) {
 }
 
 void LimbSector::Flash(const platform::MaterialPtr& m, float at) {
-    platform::MeshRenderer* r = myRender.Get();
-    if (!r || !m) return;
-    platform::Ref<platform::MeshRenderer> ref(r);
-    platform::MaterialPtr restore = initMaterial;
-    platform::Tween::DelayedCall(&gameObject(), at, [ref, m] {
-        if (platform::MeshRenderer* rr = ref.Get()) rr->SetSharedMaterial(m);
-    });
-    platform::Tween::DelayedCall(&gameObject(), at + 0.1f, [ref, restore] {
-        if (platform::MeshRenderer* rr = ref.Get()) rr->SetSharedMaterial(restore);
-    });
+    Gameplay::Traps::FlashMaterial(gameObject(), myRender.Get(), m, initMaterial, at);
 }
 
 void LimbSector::Blink() {
