@@ -21,3 +21,10 @@ endif()
 # ends built from the sources Debian ships with it (src/platform/devtools).
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(BREAKIN_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
+if(NOT EXISTS ${BREAKIN_IMGUI_BACKENDS}/imgui_impl_sdl.cpp OR
+   NOT EXISTS ${BREAKIN_IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
+  # Images that strip /usr/share/doc (dpkg path-exclude) drop these sources.
+  message(FATAL_ERROR "Dear ImGui's SDL2 and OpenGL 3 back ends are missing from "
+                      "${BREAKIN_IMGUI_BACKENDS}: reinstall libimgui-dev with its documentation "
+                      "(apt-get install --reinstall libimgui-dev, without a path-exclude for /usr/share/doc)")
+endif()
