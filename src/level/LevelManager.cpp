@@ -142,8 +142,13 @@ bool LevelManager::IsActiveBooster(Gameplay::Boosters::BoosterType type) const {
             const LevelLayer* stage = level ? level->CurrentLayer() : nullptr;
             return stage && stage->isLaserTrap;
         }
-        case BoosterType::c4:
-            return level && !level->IsUseBoosterC4() && !level->IsRewardAvailable();
+        case BoosterType::c4: {
+            // A stage with no place for the charge cannot take one: the
+            // button stays locked instead of spending a booster for nothing.
+            const LevelLayer* stage = level ? level->CurrentLayer() : nullptr;
+            return stage && stage->c4position.Get() && !level->IsUseBoosterC4() &&
+                   !level->IsRewardAvailable();
+        }
     }
     throw std::out_of_range("type");
 }

@@ -66,6 +66,7 @@ struct StageSpec {
     float timePolice = 10;
     int lines = 0;
     bool laserTrap = false;
+    bool c4Place = true;  // a charge point in front of the lock
 };
 
 struct LootSpec {
@@ -216,6 +217,11 @@ protected:
             record.Layer = layer;
             record.timePolice = s.timePolice;
             record.isLaserTrap = s.laserTrap;
+            if (s.c4Place) {
+                GameObject* c4 = engine().CreateDetached("C4At" + n, &layer->transform());
+                c4->transform().SetPosition({static_cast<float>(i), 0, 0.5f});
+                record.c4position = c4;
+            }
             for (int k = 0; k < s.lines; ++k) {
                 GameObject* line = engine().CreateDetached("Line" + n, &layer->transform());
                 line->AddComponent<platform::MeshFilter>()->SetSharedMesh(platform::Mesh::Cube());
