@@ -1,4 +1,5 @@
 #include "app/GameScene.h"
+#include "app/LairScreens.h"
 
 #include <fmt/format.h>
 
@@ -90,6 +91,8 @@ void GameContent::RegisterScenes(Engine& engine) {
 
 void GameContent::BuildGame() {
     Gameplay::GUI::UiPictures::Register();  // again after an asset reset
+    // Before the scene wakes: the lair asks the screens as it starts.
+    ConnectLairScreens();
     SceneLoadResult scene = loader_.Load("scenes/Game.json");
     sceneBroken_ = !scene;
     if (!scene) {
