@@ -1,4 +1,5 @@
 #include "app/GameScene.h"
+#include "app/CollectionScreens.h"
 #include "app/LairScreens.h"
 
 #include <fmt/format.h>
@@ -93,6 +94,7 @@ void GameContent::BuildGame() {
     Gameplay::GUI::UiPictures::Register();  // again after an asset reset
     // Before the scene wakes: the lair asks the screens as it starts.
     ConnectLairScreens();
+    ConnectCollectionScreens();
     SceneLoadResult scene = loader_.Load("scenes/Game.json");
     sceneBroken_ = !scene;
     if (!scene) {

@@ -269,6 +269,8 @@ void UIManager::OnCollection(bool isTutorial) {
 void UIManager::OnBackGame() {
     // The close-up and shelf steps belong to the collection itself; without
     // it there is only the way out.
+    if (auto& step = UiLinks::Get().collectionBackStep; step && Shown(PanelCollection) && step())
+        return;
     LeaveCollection();
 }
 

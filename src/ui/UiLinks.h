@@ -31,6 +31,9 @@ struct UiLinks {
     std::function<bool()> isCollectionTutorialDone;       // IsTutorial (absent: true)
     std::function<void()> doneCollectionTutorial;         // DoneTutorial
     std::function<void(bool isTutorial)> openCollection;  // OnCollection's camera and shelves
+    // OnBackGame's steps inside the collection (close-up back, shelf to
+    // overview); true when it took one, false when the screen is to close.
+    std::function<bool()> collectionBackStep;
 
     // ---- lair ----
     std::function<bool()> isLairMaxLevel;  // Lair.IsMaxLevelUpgrade (absent: false)
