@@ -4,6 +4,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/LevelComplete.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -51,7 +52,12 @@ std::optional<platform::Vec2> AutoplayScreens::NextTap(std::string& what) {
         return at;
     };
     if (Shown(ui->RateDialog)) return pick(ui->RateDialog, "Later");
+    // The collection, opened by its tutorial on the end screen: straight out.
+    if (Shown(ui->PanelCollection)) return pick(ui->PanelCollection, "BackNow");
     if (Shown(ui->LevelCompleteUI)) {
+        // While the collection tutorial runs only its button works.
+        const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
+        if (lc && lc->isTutorial) return pick(ui->LevelCompleteUI, "Collection");
         if (auto at = pick(ui->LevelCompleteUI, "Next")) return at;
         return pick(ui->LevelCompleteUI, "Retry");
     }
