@@ -349,6 +349,7 @@ int Run(Options o) {
         if (o.autoplay) {
             bot = std::make_unique<AutoplayBot>(scripted, watcher.get());
             bot->SetTakeRewarded(o.takeRewarded);
+            bot->SetVisitLair(o.visitLair);
             engine.AddHook(Phase::EndOfFrame, [&bot] { bot->Think(); });
         }
         std::printf("%s\n", FormatRowHeader().c_str());

@@ -248,6 +248,10 @@ void AutoplayBot::SetTakeRewarded(bool take) {
     s_->ads->SetTakeRewarded(take);
 }
 
+void AutoplayBot::SetVisitLair(bool visit) {
+    s_->visitLair = visit;
+}
+
 AutoplayBot::~AutoplayBot() = default;
 
 const std::vector<Vec2>& AutoplayBot::plannedPath() const {

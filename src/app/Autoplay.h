@@ -108,6 +108,9 @@ public:
     void Think();
     // Take the rewarded offers of the end screen (off by default).
     void SetTakeRewarded(bool take);
+    // Visits the lair from each end screen that offers it: pays the safe and
+    // the gold stand when full, buys a lair level it can afford.
+    void SetVisitLair(bool visit);
 
     // The points (world x, y) the bot means to drag through next and the
     // index of the one it heads for; empty when it follows no path. For the

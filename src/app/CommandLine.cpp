@@ -46,6 +46,7 @@ std::string Usage() {
            "               [--profile] [--autoplay] [--levels A-B]\n"
            "               [--record FILE | --replay FILE]\n"
            "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
+           "               [--visit-lair]\n"
            "               [--report FILE] [--dev] [--quality auto|low|high]\n"
            "               [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
@@ -67,6 +68,8 @@ std::string Usage() {
            "                     a unit, then fill) or fail-display; default: sdk.json in the\n"
            "                     data folder, else fill\n"
            "  --take-rewarded    the bot takes the rewarded upgrade offers in the shop\n"
+           "  --visit-lair       the bot visits the lair from each end screen that offers it:\n"
+           "                     pays the safe and the gold stand, buys lair levels\n"
            "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
            "  --quality Q        drawing quality: low, high, or auto (low on a software\n"
            "                     renderer)\n"
@@ -162,6 +165,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--take-rewarded") {
             o.takeRewarded = true;
+        } else if (a == "--visit-lair") {
+            o.visitLair = true;
         } else if (a == "--report") {
             if (!value(o.report)) return r;
             if (o.report.empty()) {

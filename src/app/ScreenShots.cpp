@@ -1,4 +1,5 @@
 #include "app/ScreenShots.h"
+#include "app/LairScreens.h"
 
 #include <filesystem>
 
@@ -47,6 +48,8 @@ std::string ScreenShots::CurrentScreen() {
         return lc && lc->isWin() ? "win" : "arrested";
     }
     if (ui->IsShopShown()) return "shop";
+    if (Shown(ui->PanelCollection))
+        if (std::string lair = LairScreenName(); !lair.empty()) return lair;
     const Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();
     const auto* lm = Gameplay::Game::LevelManager::instance.Get();
     const Gameplay::Game::Level* level = lm ? lm->GetCurLevel() : nullptr;

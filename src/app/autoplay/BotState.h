@@ -385,6 +385,15 @@ struct AutoplayBot::State {
     void WorkTargets(const std::vector<GameObject*>& targets, Tools tool);
     void TakeLoot(Level& lv);
     bool PressEnd();
+
+    // The lair visit from the end screen (--visit-lair): Lair.cpp.
+    bool visitLair = false;
+    bool lairVisited = false;  // this end screen's visit is over
+    double lairNextAt = 0;
+    int lairTaps = 0;
+    bool VisitLair();
+    // The shelf's part of that visit: claims complete sets (Collection.cpp).
+    bool VisitCollection();
 };
 
 }  // namespace app

@@ -1,0 +1,108 @@
+// The lair visit (--visit-lair): from an end screen that shows the
+// collection button, the bot opens the lair, waits for the camera, taps the
+// safe's take button and the gold stand's button when they show (their
+// advertisements are watched by the ad part of the bot), buys a lair level
+// it can afford, and leaves through the screen's back button.
+#include <optional>
+
+#include "app/autoplay/BotState.h"
+#include "meta/CameraCollection.h"
+#include "meta/Lair.h"
+#include "meta/LairManager.h"
+#include "platform/ui/Button.h"
+#include "ui/LevelComplete.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+namespace {
+
+GameObject* Named(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    for (platform::Transform* c : root->transform().children())
+        if (GameObject* g = Named(&c->gameObject(), name)) return g;
+    return nullptr;
+}
+
+// The middle of a shown, usable button.
+std::optional<Vec2> Pressable(GameObject* root, const std::string& name) {
+    GameObject* go = Named(root, name);
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
+    auto* button = go->GetComponent<platform::ui::Button>();
+    auto* rect = go->GetComponent<platform::ui::RectTransform>();
+    if (!button || !rect || !button->IsInteractable()) return std::nullopt;
+    return rect->ScreenRect().center();
+}
+
+bool Shown(const platform::Ref<GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+}  // namespace
+
+bool AutoplayBot::State::VisitLair() {
+    using Gameplay::GUI::UIManager;
+    if (!visitLair) return false;
+    UIManager* ui = UIManager::Instance.Get();
+    if (!ui) return false;
+    const double now = GameSeconds();
+
+    if (Shown(ui->PanelCollection)) {
+        Release();
+        if (now < lairNextAt || Busy()) return true;
+        const CameraCollection* cam = CameraCollection::instance.Get();
+        if (cam && cam->isBlockMove) return true;
+        if (VisitCollection()) return true;
+        if (cam && cam->IsCollection()) {
+            // Opened at the shelf (a set to claim): one step back to the lair.
+            if (auto at = Pressable(ui->PanelCollection.Get(), "Back")) Tap(*at);
+            lairNextAt = now + 1;
+            return true;
+        }
+        Lair* lair = Lair::instance.Get();
+        LairManager* m = lair ? lair->LairManager.Get() : nullptr;
+        // A button that does not take after a few taps (no advertisement
+        // ready) is left for another visit.
+        if (m && lairTaps < 6) {
+            for (const char* name : {"SafeButton", "StandButton"}) {
+                if (auto at = Pressable(m->lairCanvas.Get(), name)) {
+                    Tap(*at);
+                    ++lairTaps;
+                    lairNextAt = now + 1;
+                    return true;
+                }
+            }
+            if (lair && !lair->IsMaxLevelUpgrade() &&
+                Player::Instance().Money() >= lair->GetCostUpgrade()) {
+                if (auto at = Pressable(ui->buttonUprgadeLair.Get(), "LairUpgrade")) {
+                    Tap(*at);
+                    ++lairTaps;
+                    lairNextAt = now + 2;  // the new model settles
+                    return true;
+                }
+            }
+        }
+        if (auto at = Pressable(ui->PanelCollection.Get(), "BackNow")) Tap(*at);
+        lairVisited = true;
+        lairNextAt = now + 1;
+        return true;
+    }
+
+    if (!Shown(ui->LevelCompleteUI)) {
+        lairVisited = false;  // a new end screen gets its own visit
+        lairTaps = 0;
+        return false;
+    }
+    if (lairVisited || now < lairNextAt || Busy()) return false;
+    const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
+    if (!lc || !lc->isWin()) return false;
+    if (endSeenAt < 0 || now - endSeenAt < 1.0) return false;  // read the screen first
+    auto at = Pressable(ui->LevelCompleteUI.Get(), "Collection");
+    if (!at) return false;
+    Tap(*at);
+    lairNextAt = now + 1.5;  // the camera's jump and the lair's first frame
+    return true;
+}
+
+}  // namespace app
