@@ -38,6 +38,24 @@ CollectionFinalView* Claimable(CollectionManager& m) {
     return nullptr;
 }
 
+// A screen point whose press lands on no shelf item (so it neither starts
+// a close-up nor swaps one for another): the shelf's sides and gaps.
+Vec2 EmptySpot() {
+    const Vec2 size = ScreenSize();
+    platform::Camera* cam = Cam();
+    for (float y : {0.5f, 0.42f, 0.58f, 0.34f, 0.66f, 0.26f, 0.74f})
+        for (float x : {0.03f, 0.97f, 0.5f, 0.25f, 0.75f}) {
+            const Vec2 p(size.x * x, size.y * y);
+            platform::RaycastHit hit;
+            if (!cam || !platform::Physics::Raycast(cam->ScreenPointToRay(p), hit, 1e6f)) return p;
+            bool item = false;
+            for (platform::Transform* t = &hit.collider()->transform(); t && !item; t = t->parent())
+                item = t->gameObject().GetComponent<CollectionView>() != nullptr;
+            if (!item) return p;
+        }
+    return Vec2(size.x * 0.03f, size.y * 0.5f);
+}
+
 }  // namespace
 
 bool AutoplayBot::State::VisitCollection() {
@@ -46,9 +64,9 @@ bool AutoplayBot::State::VisitCollection() {
     CameraCollection* cam = m ? m->CameraCollection.Get() : nullptr;
     if (!ui || !m || !cam || !Shown(ui->PanelCollection)) return false;
     if (cam->isBlockMove || Busy()) return true;
-    // Presses go down at the shelf's side, where no item lies, so a drag
+    // Presses go down where no item lies (see EmptySpot), so a drag
     // never starts a close-up; a close-up that came anyway is tapped away.
-    const Vec2 side(ScreenSize().x * 0.05f, ScreenSize().y * 0.5f);
+    const Vec2 side = down ? finger : EmptySpot();
     if (m->IsCollectionView()) {
         if (!m->collectionView->isAttach) return true;
         Tap(side);
