@@ -4,7 +4,10 @@
 #include "level/LevelFlowLinks.h"
 #include "meta/CameraCollection.h"
 #include "meta/CollectionManager.h"
+#include "meta/CollectionView.h"
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "ui/UIManager.h"
 #include "ui/UiLinks.h"
 
@@ -87,6 +90,28 @@ void ConnectCollectionScreens() {
         platform::Log::Error("Collection piece " + id + " found with no collection loaded; stored");
         Common::Store::Get().SetInt("col_c_" + id, 1);
     };
+}
+
+std::string CollectionScreenName() {
+    CollectionManager* m = Manager();
+    UIManager* u = Ui();
+    CameraCollection* cam = m ? m->CameraCollection.Get() : nullptr;
+    if (!m || !u || !cam || !u->PanelCollection || !u->PanelCollection->activeInHierarchy() ||
+        !cam->gameObject().activeInHierarchy() || !cam->IsCollection() || cam->isBlockMove ||
+        cam->isDrag)
+        return "";
+    if (CollectionView* v = m->collectionView.Get()) return v->isAttach ? "collection-closeup" : "";
+    const platform::Camera* view = m->Camera.Get();
+    if (!view) return "collection-shelf";
+    for (CollectionView* v : m->gameObject().GetComponentsInChildren<CollectionView>()) {
+        platform::GameObject* fx = v->objEffect.Get();
+        if (!fx || !fx->activeInHierarchy()) continue;
+        const platform::Vec3 p =
+            view->WorldToViewportPoint(v->transform().position() + v->posCenter);
+        if (p.z > 0 && p.x > 0.1f && p.x < 0.9f && p.y > 0.25f && p.y < 0.75f)
+            return "collection-new";
+    }
+    return "collection-shelf";
 }
 
 }  // namespace app

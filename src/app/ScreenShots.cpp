@@ -1,4 +1,5 @@
 #include "app/ScreenShots.h"
+#include "app/CollectionScreens.h"
 #include "app/LairScreens.h"
 
 #include <filesystem>
@@ -48,6 +49,7 @@ std::string ScreenShots::CurrentScreen() {
         return lc && lc->isWin() ? "win" : "arrested";
     }
     if (ui->IsShopShown()) return "shop";
+    if (std::string c = CollectionScreenName(); !c.empty()) return c;
     if (Shown(ui->PanelCollection))
         if (std::string lair = LairScreenName(); !lair.empty()) return lair;
     const Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();

@@ -206,6 +206,8 @@ void LairManager::SafeClick() {
 }
 
 void LairManager::OnGetSaveMoney() {
+    // The lair tutorial's hint (TutorialStep7.DeActivate) goes here once the
+    // tutorial exists.
     if (AdvModule* ads = AdvModule::Instance.Get()) ads->ShowRewardedAd("Safe");
 }
 

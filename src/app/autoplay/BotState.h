@@ -390,6 +390,7 @@ struct AutoplayBot::State {
     bool visitLair = false;
     bool lairVisited = false;  // this end screen's visit is over
     double lairNextAt = 0;
+    double lairVisitStart = -1;
     int lairTaps = 0;
     bool VisitLair();
     // The shelf's part of that visit: claims complete sets (Collection.cpp).

@@ -56,7 +56,44 @@ Vec2 EmptySpot() {
     return Vec2(size.x * 0.03f, size.y * 0.5f);
 }
 
+// The once-a-run look round the shelf: the first new piece brought into
+// view, then a close-up that is turned and sent back. One bot runs per
+// process, so its progress can live here.
+struct LookRound {
+    bool done = false;
+    double since = -1;  // when the current step began
+    int dragged = 0;    // turning drag, frames so far
+    int tries = 0;      // taps that were to bring a close-up
+};
+LookRound look;
+
 }  // namespace
+
+// One frame of sliding the shelf so that `at` (screen) comes into the
+// middle band; true when it is there.
+bool AutoplayBot::State::SlideShelfTo(Vec2 at) {
+    const Vec2 size = ScreenSize();
+    const float lo = size.y * 0.3f, hi = size.y * 0.7f;
+    if (at.y >= lo && at.y <= hi && OnScreen(at)) {
+        if (!down) return true;
+        Release();
+        return false;
+    }
+    // Drag up to bring what lies below into view, down for what lies above;
+    // the slide clamps at the shelf's ends.
+    const float step = at.y < lo ? 40.f : -40.f;
+    if (!down) {
+        Press(EmptySpot());
+        return false;
+    }
+    Vec2 next = finger + Vec2(0, step);
+    if (next.y < 20 || next.y > size.y - 20) {
+        Release();
+        return false;
+    }
+    Move(next);
+    return false;
+}
 
 bool AutoplayBot::State::VisitCollection() {
     auto* ui = Gameplay::GUI::UIManager::Instance.Get();
@@ -64,12 +101,35 @@ bool AutoplayBot::State::VisitCollection() {
     CameraCollection* cam = m ? m->CameraCollection.Get() : nullptr;
     if (!ui || !m || !cam || !Shown(ui->PanelCollection)) return false;
     if (cam->isBlockMove || Busy()) return true;
-    // Presses go down where no item lies (see EmptySpot), so a drag
-    // never starts a close-up; a close-up that came anyway is tapped away.
-    const Vec2 side = down ? finger : EmptySpot();
-    if (m->IsCollectionView()) {
-        if (!m->collectionView->isAttach) return true;
-        Tap(side);
+    const double now = GameSeconds();
+    auto centre = [](const CollectionView& v) {
+        return ScreenOf(v.transform().position() + v.posCenter);
+    };
+    // Presses go down where no item lies (see EmptySpot), so a drag never
+    // starts a close-up by mistake.
+    if (CollectionView* close = m->collectionView.Get()) {
+        if (!close->isAttach) return true;
+        if (look.since < 0) look.since = now;
+        if (now - look.since < 1.0) return true;
+        // Turned by a sideways drag of a quarter screen, then a short tap
+        // sends it back.
+        if (look.dragged < 12) {
+            if (!down)
+                Press(EmptySpot());
+            else
+                Move(finger + Vec2(ScreenSize().y * 0.25f / 12, 0));
+            ++look.dragged;
+            return true;
+        }
+        if (down) {
+            Release();
+            look.since = now;
+            return true;
+        }
+        if (now - look.since < 1.0) return true;
+        Tap(EmptySpot());
+        look.done = true;
+        look.since = -1;
         return true;
     }
     CollectionFinalView* f = Claimable(*m);
@@ -81,35 +141,39 @@ bool AutoplayBot::State::VisitCollection() {
             Tap(ScreenOf(area->bounds().center));
         return true;
     }
-    if (!f) {
-        Release();
-        if (auto at = BackButton(ui->PanelCollection.Get())) Tap(*at);
+    if (f) {
+        if (!f->view) return false;
+        if (SlideShelfTo(centre(*f->view))) Tap(centre(*f->view));
         return true;
     }
-    const Vec2 size = ScreenSize();
-    const Vec2 at = ScreenOf(f->transform().position() + (f->view ? f->view->posCenter : Vec3(0)));
-    const float lo = size.y * 0.3f, hi = size.y * 0.7f;
-    if (at.y >= lo && at.y <= hi && OnScreen(at)) {
-        if (down) {
-            Release();
+    if (!look.done) {
+        // A new piece first, for a look at its mark; then any found piece
+        // for the close-up.
+        CollectionView* pick = nullptr;
+        for (CollectionView* v : m->gameObject().GetComponentsInChildren<CollectionView>())
+            if (v->isCollected && !v->isFinal && v->objEffect && v->objEffect->activeSelf()) {
+                pick = v;
+                break;
+            }
+        if (!pick)
+            for (CollectionView* v : m->gameObject().GetComponentsInChildren<CollectionView>())
+                if (v->isCollected && !v->isFinal) {
+                    pick = v;
+                    break;
+                }
+        if (pick) {
+            if (!SlideShelfTo(centre(*pick))) return true;
+            if (look.since < 0) look.since = now;
+            if (now - look.since < 1.5) return true;  // a moment on the new mark
+            look.since = -1;
+            look.dragged = 0;
+            look.done = ++look.tries >= 3;  // a piece that will not come is left
+            Tap(centre(*pick));
             return true;
         }
-        Tap(at);
-        return true;
     }
-    // Drag up to bring what lies below into view, down for what lies above;
-    // the slide clamps at the shelf's ends.
-    const float step = at.y < lo ? 40.f : -40.f;
-    if (!down) {
-        Press(side);
-        return true;
-    }
-    Vec2 next = finger + Vec2(0, step);
-    if (next.y < 20 || next.y > size.y - 20) {
-        Release();
-        return true;
-    }
-    Move(next);
+    Release();
+    if (auto at = BackButton(ui->PanelCollection.Get())) Tap(*at);
     return true;
 }
 

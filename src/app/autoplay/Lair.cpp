@@ -17,6 +17,8 @@ namespace app {
 
 namespace {
 
+constexpr double kLairVisitSeconds = 30;
+
 GameObject* Named(GameObject* root, const std::string& name) {
     if (!root) return nullptr;
     if (root->name() == name) return root;
@@ -49,11 +51,22 @@ bool AutoplayBot::State::VisitLair() {
     const double now = GameSeconds();
 
     if (Shown(ui->PanelCollection)) {
-        Release();
+        if (lairVisitStart < 0) lairVisitStart = now;
         if (now < lairNextAt || Busy()) return true;
+        // A visit that makes no way out in its time leaves at once, so a
+        // screen that does not answer never stalls the run.
+        if (now - lairVisitStart > kLairVisitSeconds) {
+            Release();
+            platform::Log::Error("Autoplay: the lair visit took too long; leaving");
+            if (auto at = Pressable(ui->PanelCollection.Get(), "BackNow")) Tap(*at);
+            lairVisited = true;
+            lairNextAt = now + 1;
+            return true;
+        }
         const CameraCollection* cam = CameraCollection::instance.Get();
         if (cam && cam->isBlockMove) return true;
         if (VisitCollection()) return true;
+        Release();
         if (cam && cam->IsCollection()) {
             // Opened at the shelf (a set to claim): one step back to the lair.
             if (auto at = Pressable(ui->PanelCollection.Get(), "Back")) Tap(*at);
@@ -89,6 +102,7 @@ bool AutoplayBot::State::VisitLair() {
         return true;
     }
 
+    lairVisitStart = -1;
     if (!Shown(ui->LevelCompleteUI)) {
         lairVisited = false;  // a new end screen gets its own visit
         lairTaps = 0;
