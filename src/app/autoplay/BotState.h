@@ -395,6 +395,7 @@ struct AutoplayBot::State {
     bool VisitLair();
     // The shelf's part of that visit: claims complete sets (Collection.cpp).
     bool VisitCollection();
+    bool SlideShelfTo(Vec2 at);
 };
 
 }  // namespace app
