@@ -158,5 +158,19 @@ TEST_F(CollectionTest, TheCloseUpComesOnlyAtTheShelfAndTellsTapsFromDrags) {
     EXPECT_FALSE(manager->IsCollectionView());
 }
 
+TEST_F(CollectionTest, LeavingAtOnceFromACloseUpPutsThePieceBack) {
+    manager->GetItem("b1");
+    manager->OpenCollection(true);
+    camera->SetCollectionPosition();
+    Frames(3);
+    views[2]->OnTapped();
+    Frames(65);
+    ASSERT_TRUE(views[2]->isAttach);
+    camera->gameObject().SetActive(false);  // the screen's X
+    Frames(65);
+    EXPECT_FALSE(manager->IsCollectionView());
+    EXPECT_NEAR(glm::length(views[2]->transform().position() - Vec3(1.5f, 2, 0)), 0, 1e-3);
+}
+
 }  // namespace
 }  // namespace collection_test
