@@ -1,5 +1,6 @@
 #include "meta/CoinMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -44,7 +45,8 @@ platform::MeshPtr CoinMesh::Make() const {
     const float r = radius, t = thickness / 2, cy = radius;
     const float boss = points > 0 ? 0.62f * r : 0.5f * r;  // emblem size
     const float notch = points > 0 ? 0.27f * r : boss;
-    const float relief = 0.35f * t, bevel = 0.3f * t;
+    // The emblem stands out by at least 4 mm so its edges catch the light.
+    const float relief = std::max(0.6f * t, 0.004f), bevel = 0.3f * t;
     Content::Loft loft(platform::Vec3(0, 0, 1));
     // Front emblem, the face with its bevelled edge, then the back's emblem.
     loft.Ring(Ring(-t - relief, cy, boss, notch, points))

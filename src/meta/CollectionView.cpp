@@ -79,6 +79,8 @@ void CollectionView::OnTapped() {
 }
 
 void CollectionView::Attach() {
+    // Seen up close: its new-item mark has done its work.
+    if (GameObject* fx = objEffect.Get()) fx->SetActive(false);
     if (auto& h = CameraCollection::hooks(); h.showButtonCollectionBack)
         h.showButtonCollectionBack(false);
     CollectionManager* m = manager.Get();

@@ -61,9 +61,10 @@ Vec2 EmptySpot() {
 // process, so its progress can live here.
 struct LookRound {
     bool done = false;
-    double since = -1;  // when the current step began
-    int dragged = 0;    // turning drag, frames so far
-    int tries = 0;      // taps that were to bring a close-up
+    double since = -1;    // when the current step began
+    int dragged = 0;      // turning drag, frames so far
+    int tries = 0;        // taps that were to bring a close-up
+    double atShelf = -1;  // when the camera last arrived at the shelf
 };
 LookRound look;
 
@@ -133,6 +134,10 @@ bool AutoplayBot::State::VisitCollection() {
         return true;
     }
     CollectionFinalView* f = Claimable(*m);
+    if (!cam->IsCollection()) look.atShelf = -1;
+    // A moment's look at the shelf when the camera gets there.
+    if (cam->IsCollection() && look.atShelf < 0) look.atShelf = now;
+    if (cam->IsCollection() && now - look.atShelf < 1.0) return true;
     if (!cam->IsCollection()) {
         if (!f) return false;
         // The shelf's tap area takes the camera to the shelf.
