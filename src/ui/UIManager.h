@@ -78,6 +78,7 @@ public:
             .Add("ShowRoulette", &UIManager::ShowRoulette)
             .Add("OnBackGame", &UIManager::OnBackGame)
             .Add("OnBackGameNow", &UIManager::OnBackGameNow)
+            .Add("OnCollection", &UIManager::OnCollection)
             .Add("BonusCompleteShow", &UIManager::BonusCompleteShow)
             .Add("OnCheat", &UIManager::OnCheat);
     }

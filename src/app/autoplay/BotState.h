@@ -386,11 +386,12 @@ struct AutoplayBot::State {
     void TakeLoot(Level& lv);
     bool PressEnd();
 
-    // The lair visit from the end screen (--visit-lair): Lair.cpp.
+    // The lair visit from the shop or the end screen (--visit-lair): Lair.cpp.
     bool visitLair = false;
-    bool lairVisited = false;  // this end screen's visit is over
+    bool lairVisited = false;  // this screen's visit is over
     double lairNextAt = 0;
     double lairVisitStart = -1;
+    double lairScreenSeenAt = -1;
     int lairTaps = 0;
     bool VisitLair();
     // The shelf's part of that visit: claims complete sets (Collection.cpp).

@@ -1,5 +1,5 @@
-// The lair visit (--visit-lair): from an end screen that shows the
-// collection button, the bot opens the lair, waits for the camera, taps the
+// The lair visit (--visit-lair): from the shop or an end screen that shows
+// the collection button, the bot opens the lair, waits for the camera, taps the
 // safe's take button and the gold stand's button when they show (their
 // advertisements are watched by the ad part of the bot), buys a lair level
 // it can afford, and leaves through the screen's back button.
@@ -34,6 +34,9 @@ std::optional<Vec2> Pressable(GameObject* root, const std::string& name) {
     auto* button = go->GetComponent<platform::ui::Button>();
     auto* rect = go->GetComponent<platform::ui::RectTransform>();
     if (!button || !rect || !button->IsInteractable()) return std::nullopt;
+    // Not while its screen is still moving in.
+    for (platform::Transform* t = go->transform().parent(); t; t = t->parent())
+        if (platform::Tween::IsTweening(&t->gameObject())) return std::nullopt;
     return rect->ScreenRect().center();
 }
 
@@ -103,16 +106,25 @@ bool AutoplayBot::State::VisitLair() {
     }
 
     lairVisitStart = -1;
-    if (!Shown(ui->LevelCompleteUI)) {
-        lairVisited = false;  // a new end screen gets its own visit
+    // The lair opens from the shop before a level, or from an end screen that
+    // shows its collection button (when something new was found).
+    GameObject* screen = nullptr;
+    if (ui->IsShopShown()) {
+        screen = ui->Shop.Get();
+    } else if (Shown(ui->LevelCompleteUI)) {
+        const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
+        if (lc && lc->isWin()) screen = ui->LevelCompleteUI.Get();
+    }
+    if (!screen) {
+        lairVisited = false;  // the next screen gets its own visit
         lairTaps = 0;
+        lairScreenSeenAt = -1;
         return false;
     }
+    if (lairScreenSeenAt < 0) lairScreenSeenAt = now;
     if (lairVisited || now < lairNextAt || Busy()) return false;
-    const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
-    if (!lc || !lc->isWin()) return false;
-    if (endSeenAt < 0 || now - endSeenAt < 1.0) return false;  // read the screen first
-    auto at = Pressable(ui->LevelCompleteUI.Get(), "Collection");
+    if (now - lairScreenSeenAt < 0.3) return false;  // it has come in
+    auto at = Pressable(screen, "Collection");
     if (!at) return false;
     Tap(*at);
     lairNextAt = now + 1.5;  // the camera's jump and the lair's first frame
