@@ -68,7 +68,13 @@ void ConnectCollectionScreens() {
 
     auto& hooks = CameraCollection::hooks();
     hooks.showCollectionScrollbar = [](bool show) {
-        if (UIManager* u = Ui()) u->ShowCollectionScrollbar(show);
+        UIManager* u = Ui();
+        if (!u) return;
+        u->ShowCollectionScrollbar(show);
+        // The shelf's how-to line belongs to the shelf, not to the lair.
+        if (platform::GameObject* panel = u->PanelCollection.Get())
+            if (platform::Transform* hint = panel->transform().Find("Hint"))
+                hint->gameObject().SetActive(show);
     };
     hooks.showLairUpgrade = [](bool show) {
         if (UIManager* u = Ui()) u->ShowLairUpgrade(show);
