@@ -15,10 +15,11 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs")
 
 # Room, in the model's own metres: viewer at -z looking along +z.
-W, H, BACK = 7.0, 4.6, 6.0
-SAFE_AT = (-2.0, 0.0, 4.6)
-STAND_AT = (0.0, 0.0, 2.6)
-SHELF_AT = (2.0, 0.0, 5.9)
+W, H, BACK = 6.8, 6.6, 6.0
+SAFE_AT = (-1.75, 0.0, 4.0)
+STAND_AT = (0.05, 0.0, 1.5)
+SHELF_AT = (1.95, 0.0, 5.9)
+OVERVIEW = ((0.0, 3.7, -5.6), (15, 0, 0))
 GOLD_PLACES = 6
 
 
@@ -73,8 +74,8 @@ def room(floor, wall, trim, ceiling_lamp):
 
 def safe(level):
     """The safe: a steel box with its door swung open and notes inside."""
-    body = {0: "Iron", 1: "Dark Steel", 2: "Painted Steel", 3: "Vault Steel"}[level]
-    w, h, d = [(1.1, 1.2, 0.9), (1.3, 1.5, 1.0), (1.5, 1.8, 1.1), (1.7, 2.1, 1.2)][level]
+    body = {0: "Iron", 1: "Red Steel", 2: "Dark Steel", 3: "Vault Steel"}[level]
+    w, h, d = [(1.3, 1.5, 1.0), (1.45, 1.7, 1.05), (1.6, 1.9, 1.1), (1.75, 2.1, 1.2)][level]
     t = 0.1
     parts = [
         box("Back", (0, h / 2, d / 2 - t / 2), (w, h, t), body),
@@ -83,7 +84,7 @@ def safe(level):
         box("Top", (0, h - t / 2, 0), (w, t, d), body),
         box("Bottom", (0, t / 2, 0), (w, t, d), body),
         box("Shelf", (0, h * 0.5, 0.05), (w - 2 * t, 0.05, d - 0.2), body),
-        obj("Door", (-w / 2, 0, -d / 2), rot=(0, -115, 0), children=[
+        obj("Door", (-w / 2, 0, -d / 2), rot=(0, -75, 0), children=[
             box("Panel", (w / 2, h / 2, -0.06), (w, h, 0.12), body),
             obj("Wheel", (w / 2, h / 2, -0.16),
                 [{"type": "ShapeMesh", "shape": "VaultDoor", "size": [0.22 + 0.04 * level, 0, 0.06],
@@ -109,7 +110,8 @@ def safe(level):
     model = obj("Model", children=parts + [banknotes])
     tap = obj("TapArea", (0, h / 2, 0), [{"type": "BoxCollider", "size": [w + 0.2, h + 0.2, d + 0.2]},
                                          {"type": "LairSafe"}], layer="Tap")
-    return obj("Safe", SAFE_AT, children=[model, tap], rot=(0, 18, 0)), len(notes)
+    anchor = obj("LabelAnchor", (0, h + 0.45, 0))
+    return obj("Safe", SAFE_AT, children=[model, tap, anchor], rot=(0, 18, 0)), len(notes)
 
 
 def stand(level):
@@ -122,18 +124,16 @@ def stand(level):
         box("Top", (0, ph + 0.03, 0), (pw + 0.1, 0.06, pd + 0.1), trim),
         box("Foot", (0, 0.04, 0), (pw + 0.14, 0.08, pd + 0.14), trim),
     ]
+    body.append(box("Step", (0, ph + 0.13, 0.14), (pw - 0.1, 0.14, 0.3), trim))
     if level >= 1:
         body.append(box("Sign", (0, ph * 0.55, -pd / 2 - 0.01), (0.7, 0.18, 0.02), trim))
-    if level >= 2:
-        body.append(obj("Glass Case", (0, ph + 0.06 + 0.3, 0),
-                        shape("Slab", (pw + 0.06, 0.6, pd + 0.06), "Glass", shadows=False)))
     bars, effects = [], []
     cols, rows_ = 3, 2
     for i in range(GOLD_PLACES):
         c, r = i % cols, i // cols
         x = (c - 1) * 0.42
         z = (r - 0.5) * 0.28
-        y = ph + 0.06
+        y = ph + 0.06 + 0.14 * r  # the back row stands on a step, so both rows show
         bars.append(obj(f"Bar {i}", (x, y, z), shape("GoldBar", (0.36, 0.16, 0.1), "Gold Empty")))
         effects.append(obj(f"Shine {i}", (x, y + 0.25, z),
                            [{"type": "Light", "lightType": "Point", "color": "#ffd27a",
@@ -147,7 +147,8 @@ def stand(level):
              {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [pw + 0.3, 1.3, pd + 0.3]}]
     return obj("GoldStand", STAND_AT, comps,
                children=[obj("Body", children=body), obj("Bars", children=bars),
-                         obj("Shine", children=effects)], layer="Tap")
+                         obj("Shine", children=effects),
+                         obj("LabelAnchor", (0, 0.36, -0.4))], layer="Tap")
 
 
 def props(level):
@@ -155,57 +156,58 @@ def props(level):
     p = []
     if level == 0:
         # A bare garage: a workbench, boxes, a tyre and one bare bulb.
-        p += [box("Bench Top", (2.1, 0.9, 3.2), (1.6, 0.08, 0.7), "Plywood"),
-              box("Bench Leg L", (1.4, 0.45, 3.2), (0.08, 0.9, 0.6), "Iron"),
-              box("Bench Leg R", (2.8, 0.45, 3.2), (0.08, 0.9, 0.6), "Iron"),
-              box("Box 1", (-2.9, 0.3, 2.4), (0.6, 0.6, 0.6), "Cardboard"),
-              box("Box 2", (-2.85, 0.85, 2.45), (0.5, 0.5, 0.5), "Cardboard", rot=(0, 20, 0)),
-              box("Box 3", (-2.3, 0.25, 1.9), (0.5, 0.5, 0.5), "Cardboard", rot=(0, -12, 0)),
+        p += [box("Bench Top", (-2.3, 0.9, 1.6), (1.4, 0.08, 0.7), "Plywood"),
+              box("Bench Leg L", (-2.9, 0.45, 1.6), (0.08, 0.9, 0.6), "Iron"),
+              box("Bench Leg R", (-1.7, 0.45, 1.6), (0.08, 0.9, 0.6), "Iron"),
+              box("Box 1", (2.6, 0.3, 1.3), (0.6, 0.6, 0.6), "Cardboard"),
+              box("Box 2", (2.65, 0.85, 1.35), (0.5, 0.5, 0.5), "Cardboard", rot=(0, 20, 0)),
+              box("Box 3", (2.0, 0.25, 0.8), (0.5, 0.5, 0.5), "Cardboard", rot=(0, -12, 0)),
               obj("Tyre", (0.0, 0.35, 5.6), [{"type": "ShapeMesh", "shape": "VaultDoor",
                                              "size": [0.35, 0, 0.22], "segments": 28,
                                              "rim": 0.08, "hub": 0.07, "relief": 0.03},
                                             {"type": "MeshRenderer", "material": "Cable"}],
                   rot=(0, 0, 0)),
               box("Pipe", (0, H - 0.4, BACK - 0.1), (W, 0.12, 0.12), "Rusty Steel"),
-              obj("Notes", (2.0, 0.94, 3.15), shape("CashStack", (0.5, 0.25, 0.1), "Cash"))]
+              obj("Notes", (-2.4, 0.94, 1.55), shape("CashStack", (0.5, 0.25, 0.1), "Cash"))]
     if level >= 1:
         rug = {1: "Carpet", 2: "Velvet", 3: "Carpet"}[level]
         p += [box("Rug", (0, 0.01, 2.8), (4.4, 0.02, 2.6), rug),
-              box("Sofa Seat", (2.4, 0.3, 2.2), (1.2, 0.4, 2.0), "Velvet"),
-              box("Sofa Back", (2.9, 0.7, 2.2), (0.3, 0.9, 2.0), "Velvet"),
-              box("Sofa Arm", (2.4, 0.5, 1.15), (1.2, 0.5, 0.2), "Velvet"),
-              box("Painting", (0.0, 3.0, BACK - 0.02), (1.6, 1.0, 0.05), "Green Paint"),
-              obj("Painting Frame", (0.0, 3.0, BACK - 0.05),
-                  shape("Frame", (1.8, 1.2, 0.06), "Brass", {"border": 0.1})),
-              box("Lamp Pole", (-3.0, 0.9, 2.0), (0.06, 1.8, 0.06), "Brass"),
-              box("Lamp Shade", (-3.0, 1.85, 2.0), (0.45, 0.3, 0.45), "Plaster"),
-              light("Floor Lamp", (-3.0, 1.6, 1.7), "#ffc880", 1.2, 6)]
+              box("Sofa Seat", (2.55, 0.3, 1.5), (1.0, 0.4, 1.8), "Velvet"),
+              box("Sofa Back", (3.05, 0.75, 1.5), (0.3, 1.0, 1.8), "Velvet"),
+              box("Sofa Arm", (2.55, 0.55, 0.5), (1.0, 0.5, 0.2), "Velvet"),
+              box("Lamp Pole", (-2.9, 0.9, 2.4), (0.06, 1.8, 0.06), "Brass"),
+              box("Lamp Shade", (-2.9, 1.85, 2.4), (0.45, 0.3, 0.45), "Plaster"),
+              light("Floor Lamp", (-2.9, 1.6, 2.1), "#ffc880", 1.2, 6)]
+        if level == 1:  # the penthouse has a window there instead
+            p += [box("Painting", (-0.9, 3.4, BACK - 0.02), (1.6, 1.0, 0.05), "Green Paint"),
+                  obj("Painting Frame", (-0.9, 3.4, BACK - 0.05),
+                      shape("Frame", (1.8, 1.2, 0.06), "Brass", {"border": 0.1}))]
         for i in range(2 + 2 * level):
             p.append(obj(f"Cash {i}", (-0.9 + 0.35 * (i % 3), 0.02 + 0.1 * (i // 3), 3.9),
                          shape("CashStack", (0.5, 0.25, 0.1), "Cash"), rot=(0, 8 * i, 0)))
     if level >= 2:
         # The penthouse: a night window, statues and gold.
-        p += [box("Window", (-0.6, 2.6, BACK - 0.03), (2.6, 1.6, 0.04), "Lock Screen"),
-              obj("Window Frame", (-0.6, 2.6, BACK - 0.06),
+        p += [box("Window", (-0.9, 3.6, BACK - 0.03), (2.6, 1.6, 0.04), "Lock Screen"),
+              obj("Window Frame", (-0.9, 3.6, BACK - 0.06),
                   shape("Grille", (2.8, 1.8, 0.06), "Dark Steel",
                         {"bars": [3, 1], "barThickness": 0.05, "border": 0.1}))]
         for i, (x, y) in enumerate([(-1.6, 2.1), (-1.2, 2.4), (-0.8, 2.0), (-0.3, 2.5), (0.2, 2.2),
                                     (0.5, 2.6), (-1.4, 2.9), (-0.1, 3.0)]):
-            p.append(obj(f"City Light {i}", (x, y, BACK - 0.05),
+            p.append(obj(f"City Light {i}", (x - 0.3, y + 1.0, BACK - 0.05),
                          shape("Slab", (0.08, 0.06, 0.01), "Sector Blink", shadows=False)))
         p += [obj("Statue L", (-3.0, 0.0, 4.8), shape("Statue", (0, 1.4, 0), "Marble")),
-              obj("Statue Gold", (1.0, 0.0, 5.4), shape("Statue", (0, 1.0, 0), "Gold")),
+              obj("Statue Gold", (-0.35, 0.0, 5.4), shape("Statue", (0, 1.0, 0), "Gold")),
               light("Chandelier", (0.0, H - 0.5, 3.0), "#fff0d0", 1.3, 10)]
         for i in range(6):
             p.append(obj(f"Gold Pile {i}", (0.6 + 0.38 * (i % 3), 0.0 + 0.12 * (i // 3), 4.7),
                          shape("GoldBar", (0.36, 0.16, 0.11), "Gold"), rot=(0, 90 * (i // 3), 0)))
     if level >= 3:
         # The vault: a round door on the back wall, gems, mountains of cash.
-        p += [obj("Vault Door", (-0.6, 2.4, BACK - 0.2),
+        p += [obj("Vault Door", (-0.9, 3.7, BACK - 0.2),
                   [{"type": "ShapeMesh", "shape": "VaultDoor", "size": [1.25, 0, 0.3],
                     "segments": 48, "spokes": 6, "rim": 0.14, "hub": 0.3, "relief": 0.08},
                    {"type": "MeshRenderer", "material": "Vault Steel"}]),
-              light("Vault Glow", (-0.6, 2.4, BACK - 1.2), "#9fd0ff", 0.9, 6)]
+              light("Vault Glow", (-0.9, 3.7, BACK - 1.2), "#9fd0ff", 0.9, 6)]
         for i in range(9):
             p.append(obj(f"Cash Mountain {i}", (-3.0 + 0.3 * (i % 3), 0.05 + 0.1 * (i // 3), 3.0 + 0.05 * i),
                          shape("CashStack", (0.5, 0.25, 0.1), "Cash"), rot=(0, 90 + 10 * i, 0)))
@@ -250,33 +252,41 @@ def canvas():
                    active=False)
 
     lm = "@.#LairManager"
+
+    def group(name, children):
+        return obj(name, comps=[rt((0, 0), (0, 0))], children=children)
+
     return obj("LairCanvas", comps=[{"type": "RectTransform"},
                                     {"type": "Canvas", "sortingOrder": 3}], active=False,
                children=[
-                   label("SafeTime", (-130, -20), (220, 44), "0:05:00", 30, "#ffe066ff"),
-                   label("SafeLocked", (-130, -20), (240, 60), "", 22),
-                   button("SafeButton", (-130, -20), (210, 66), "ui/button_green", "Get 0",
-                          (lm, "SafeClick")),
-                   label("StandLocked", (40, -300), (260, 60), "", 22),
-                   button("StandButton", (40, -300), (230, 66), "ui/button_green", "Take boosters",
-                          (lm, "OnGetGoldStand")),
+                   group("SafeLabels", [
+                       label("SafeTime", (0, 0), (220, 44), "0:05:00", 32, "#ffe066ff"),
+                       label("SafeLocked", (0, 0), (240, 60), "", 22),
+                       button("SafeButton", (0, 0), (200, 64), "ui/button_green", "Get 0",
+                              (lm, "SafeClick")),
+                   ]),
+                   group("StandLabels", [
+                       label("StandLocked", (0, 0), (260, 60), "", 22),
+                       button("StandButton", (0, 0), (250, 64), "ui/button_green", "3 boosters",
+                              (lm, "OnGetGoldStand")),
+                   ]),
                ])
 
 
 def lair(level):
     safe_obj, _ = safe(level)
     looks = [
-        ("Concrete", "Brick", "Iron", ((0.0, H - 0.3, 2.5), "#ffd9a0", 1.4)),
-        ("Room Floor", "Plaster", "Dark Wood", ((0.0, H - 0.3, 2.5), "#ffe2b8", 1.5)),
-        ("Marble", "Dark Wood", "Brass", ((0.0, H - 0.3, 2.0), "#fff0dc", 1.4)),
-        ("Tile", "Vault Steel", "Brass", ((0.0, H - 0.3, 2.0), "#e8f0ff", 1.5)),
+        ("Concrete", "Brick", "Iron", ((0.0, 4.2, 2.0), "#ffd9a0", 1.3)),
+        ("Room Floor", "Plaster", "Dark Wood", ((0.0, 4.2, 2.0), "#ffe2b8", 1.5)),
+        ("Marble", "Dark Wood", "Brass", ((0.0, 4.2, 1.8), "#fff0dc", 1.5)),
+        ("Tile", "Vault Steel", "Brass", ((0.0, 4.2, 1.8), "#e8f0ff", 1.6)),
     ][level]
     children = [
         room(*looks),
         props(level),
         safe_obj,
         stand(level),
-        obj("Stations", children=[obj("Overview", (0.0, 2.5, -4.6), rot=(12, 0, 0))]),
+        obj("Stations", children=[obj("Overview", OVERVIEW[0], rot=OVERVIEW[1])]),
         canvas(),
     ]
     if os.path.exists(os.path.join(ROOT, "CollectionShelf.json")):
@@ -292,16 +302,20 @@ def lair(level):
         if group["name"] == "Banknotes":
             notes_paths = [f"@./Safe/Model/Banknotes/{n['name']}" for n in group["children"]]
     manager = {"type": "LairManager",
-               "safeTime": "@./LairCanvas/SafeTime#Text",
-               "buttonSafeGetMoney": "@./LairCanvas/SafeButton",
-               "textLockedSafe": "@./LairCanvas/SafeLocked#Text",
-               "textButtonReward": "@./LairCanvas/SafeButton/Label#Text",
+               "safeTime": "@./LairCanvas/SafeLabels/SafeTime#Text",
+               "buttonSafeGetMoney": "@./LairCanvas/SafeLabels/SafeButton",
+               "textLockedSafe": "@./LairCanvas/SafeLabels/SafeLocked#Text",
+               "textButtonReward": "@./LairCanvas/SafeLabels/SafeButton/Label#Text",
+               "safeLabels": "@./LairCanvas/SafeLabels",
+               "safeLabelAnchor": "@./Safe/LabelAnchor",
+               "standLabels": "@./LairCanvas/StandLabels",
+               "standLabelAnchor": "@./GoldStand/LabelAnchor",
                "safeModel": "@./Safe/Model",
                "safeTransparentMaterial": "Lair Locked",
                "banknotes": notes_paths,
                "goldStand": "@./GoldStand#GoldStand",
-               "textLockedGoldStand": "@./LairCanvas/StandLocked#Text",
-               "buttonGoldStand": "@./LairCanvas/StandButton",
+               "textLockedGoldStand": "@./LairCanvas/StandLabels/StandLocked#Text",
+               "buttonGoldStand": "@./LairCanvas/StandLabels/StandButton",
                "rewardGoldStandTemplateName": "StandReward",
                "lairCanvas": "@./LairCanvas"}
     return {"name": f"Lair{level}", "components": [manager], "children": children}

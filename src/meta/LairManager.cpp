@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "services/AdvModule.h"
 #include "services/ProxyAnalytics.h"
 
@@ -39,7 +40,11 @@ void LairManager::Fields(platform::FieldTable<LairManager>& t) {
         .Add("textLockedGoldStand", &LairManager::textLockedGoldStand)
         .Add("buttonGoldStand", &LairManager::buttonGoldStand)
         .Add("rewardGoldStandTemplateName", &LairManager::rewardGoldStandTemplateName)
-        .Add("lairCanvas", &LairManager::lairCanvas);
+        .Add("lairCanvas", &LairManager::lairCanvas)
+        .Add("safeLabels", &LairManager::safeLabels)
+        .Add("safeLabelAnchor", &LairManager::safeLabelAnchor)
+        .Add("standLabels", &LairManager::standLabels)
+        .Add("standLabelAnchor", &LairManager::standLabelAnchor);
 }
 
 namespace {
@@ -152,6 +157,29 @@ void LairManager::ShowCanvas() {
     const CameraCollection* control = cam ? cam->GetComponent<CameraCollection>() : nullptr;
     const bool overview = !control || (!control->IsCollection() && !control->isBlockMove);
     Show(lairCanvas, cam && cam->activeInHierarchy() && overview);
+}
+
+void LairManager::PlaceLabels() {
+    platform::GameObject* canvas = lairCanvas.Get();
+    platform::GameObject* camObj = lairCamera.Get();
+    if (!canvas || !canvas->activeInHierarchy() || !camObj) return;
+    const auto* cam = camObj->GetComponent<platform::Camera>();
+    auto* root = canvas->GetComponent<platform::ui::RectTransform>();
+    if (!cam || !root) return;
+    const platform::Vec2 size = root->size();
+    auto place = [&](const platform::Ref<platform::GameObject>& group,
+                     const platform::Ref<platform::GameObject>& anchor) {
+        platform::GameObject* g = group.Get();
+        platform::GameObject* a = anchor.Get();
+        auto* rt = g ? g->GetComponent<platform::ui::RectTransform>() : nullptr;
+        if (!rt || !a) return;
+        // The same placing as the reward icons: viewport x canvas size,
+        // from the canvas centre.
+        const platform::Vec3 v = cam->WorldToViewportPoint(a->transform().position());
+        rt->SetAnchoredPosition({v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f});
+    };
+    place(safeLabels, safeLabelAnchor);
+    place(standLabels, standLabelAnchor);
 }
 
 void LairManager::CheckUnlock(bool isFirstCheck) {

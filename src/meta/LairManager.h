@@ -43,8 +43,11 @@ public:
     platform::Ref<platform::ui::Text> textLockedGoldStand;
     platform::Ref<platform::GameObject> buttonGoldStand;
     std::string rewardGoldStandTemplateName;
-    // The lair's own labels and buttons, shown while the lair is looked at.
+    // The lair's own labels and buttons, shown while the lair is looked at;
+    // each group follows its 3D anchor on screen.
     platform::Ref<platform::GameObject> lairCanvas;
+    platform::Ref<platform::GameObject> safeLabels, safeLabelAnchor;
+    platform::Ref<platform::GameObject> standLabels, standLabelAnchor;
 
     // ---- state ----
     double rewardSafeDate = 0;  // UTC seconds at which the safe is full again
@@ -83,6 +86,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override { PlaceLabels(); }
 
 private:
     void UpdateSafeMaterial();
@@ -91,4 +95,5 @@ private:
     void GiveRewardStand();
     void FlyStandReward();
     void ShowCanvas();
+    void PlaceLabels();
 };

@@ -54,7 +54,10 @@ bool AutoplayBot::State::VisitLair() {
     const double now = GameSeconds();
 
     if (Shown(ui->PanelCollection)) {
-        if (lairVisitStart < 0) lairVisitStart = now;
+        if (lairVisitStart < 0) {
+            lairVisitStart = now;
+            lairTaps = 0;  // the screen's button took: the lair's buttons count from here
+        }
         if (now < lairNextAt || Busy()) return true;
         // A visit that makes no way out in its time leaves at once, so a
         // screen that does not answer never stalls the run.
@@ -121,12 +124,21 @@ bool AutoplayBot::State::VisitLair() {
         lairScreenSeenAt = -1;
         return false;
     }
+    if (Shown(ui->FakeUI)) return false;  // the loading cover takes every tap
     if (lairScreenSeenAt < 0) lairScreenSeenAt = now;
-    if (lairVisited || now < lairNextAt || Busy()) return false;
+    if (lairVisited) return false;
+    // Until the lair is open the screen's own button waits (a tap that did
+    // not take is tried again, three times in all).
+    if (now < lairNextAt || Busy()) return lairTaps > 0;
     if (now - lairScreenSeenAt < 0.3) return false;  // it has come in
+    if (lairTaps >= 3) {
+        lairVisited = true;
+        return false;
+    }
     auto at = Pressable(screen, "Collection");
     if (!at) return false;
     Tap(*at);
+    ++lairTaps;
     lairNextAt = now + 1.5;  // the camera's jump and the lair's first frame
     return true;
 }
