@@ -185,8 +185,8 @@ def props(level):
         for i in range(2 + 2 * level):
             p.append(obj(f"Cash {i}", (-0.9 + 0.35 * (i % 3), 0.02 + 0.1 * (i // 3), 3.9),
                          shape("CashStack", (0.5, 0.25, 0.1), "Cash"), rot=(0, 8 * i, 0)))
-    if level >= 2:
-        # The penthouse: a night window, statues and gold.
+    if level == 2:
+        # The penthouse's night window (the vault has its door there).
         p += [box("Window", (-0.9, 3.6, BACK - 0.03), (2.6, 1.6, 0.04), "Lock Screen"),
               obj("Window Frame", (-0.9, 3.6, BACK - 0.06),
                   shape("Grille", (2.8, 1.8, 0.06), "Dark Steel",
@@ -195,6 +195,8 @@ def props(level):
                                     (0.5, 2.6), (-1.4, 2.9), (-0.1, 3.0)]):
             p.append(obj(f"City Light {i}", (x - 0.3, y + 1.0, BACK - 0.05),
                          shape("Slab", (0.08, 0.06, 0.01), "Sector Blink", shadows=False)))
+    if level >= 2:
+        # Statues and gold.
         p += [obj("Statue L", (-3.0, 0.0, 4.8), shape("Statue", (0, 1.4, 0), "Marble")),
               obj("Statue Gold", (-0.35, 0.0, 5.4), shape("Statue", (0, 1.0, 0), "Gold")),
               light("Chandelier", (0.0, H - 0.5, 3.0), "#fff0d0", 1.3, 10)]
@@ -279,7 +281,7 @@ def lair(level):
         ("Concrete", "Brick", "Iron", ((0.0, 4.2, 2.0), "#ffd9a0", 1.3)),
         ("Room Floor", "Plaster", "Dark Wood", ((0.0, 4.2, 2.0), "#ffe2b8", 1.5)),
         ("Marble", "Dark Wood", "Brass", ((0.0, 4.2, 1.8), "#fff0dc", 1.5)),
-        ("Tile", "Vault Steel", "Brass", ((0.0, 4.2, 1.8), "#e8f0ff", 1.6)),
+        ("Tile", "Dark Steel", "Brass", ((0.0, 4.2, 1.8), "#e8f0ff", 1.7)),
     ][level]
     children = [
         room(*looks),

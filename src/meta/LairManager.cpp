@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "foundation/DateForms.h"
 #include "foundation/Player.h"
 #include "foundation/Store.h"
@@ -176,7 +178,11 @@ void LairManager::PlaceLabels() {
         // The same placing as the reward icons: viewport x canvas size,
         // from the canvas centre.
         const platform::Vec3 v = cam->WorldToViewportPoint(a->transform().position());
-        rt->SetAnchoredPosition({v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f});
+        // Kept whole on screen: a lock notice is wider than the safe.
+        const float margin = std::min(size.x * 0.5f, 135.f);
+        const float x = std::clamp(v.x * size.x - size.x * 0.5f, -size.x * 0.5f + margin,
+                                   size.x * 0.5f - margin);
+        rt->SetAnchoredPosition({x, v.y * size.y - size.y * 0.5f});
     };
     place(safeLabels, safeLabelAnchor);
     place(standLabels, standLabelAnchor);
