@@ -248,6 +248,14 @@ void AutoplayBot::SetTakeRewarded(bool take) {
     s_->ads->SetTakeRewarded(take);
 }
 
+void AutoplayBot::SetPressX3Level(int level) {
+    s_->ads->SetPressX3Level(level);
+}
+
+bool AutoplayBot::HoldsRun(int lastLevel) const {
+    return s_->ads->HoldsRun(lastLevel);
+}
+
 AutoplayBot::~AutoplayBot() = default;
 
 const std::vector<Vec2>& AutoplayBot::plannedPath() const {

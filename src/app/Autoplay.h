@@ -108,6 +108,11 @@ public:
     void Think();
     // Take the rewarded offers of the end screen (off by default).
     void SetTakeRewarded(bool take);
+    // Presses X3 on the won end screen of this level number (0: never).
+    void SetPressX3Level(int level);
+    // True while the run should go on after its last row (the X3 press on
+    // the last level is still to come).
+    bool HoldsRun(int lastLevel) const;
 
     // The points (world x, y) the bot means to drag through next and the
     // index of the one it heads for; empty when it follows no path. For the

@@ -46,7 +46,7 @@ std::string Usage() {
            "               [--profile] [--autoplay] [--levels A-B]\n"
            "               [--record FILE | --replay FILE]\n"
            "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
-           "               [--report FILE] [--dev] [--quality auto|low|high]\n"
+           "               [--press-x3 N] [--report FILE] [--dev] [--quality auto|low|high]\n"
            "               [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
@@ -67,6 +67,8 @@ std::string Usage() {
            "                     a unit, then fill) or fail-display; default: sdk.json in the\n"
            "                     data folder, else fill\n"
            "  --take-rewarded    the bot takes the rewarded upgrade offers in the shop\n"
+           "  --press-x3 N       the bot presses X3 on level N's won end screen and watches\n"
+           "                     the advertisement to its reward\n"
            "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
            "  --quality Q        drawing quality: low, high, or auto (low on a software\n"
            "                     renderer)\n"
@@ -162,6 +164,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--take-rewarded") {
             o.takeRewarded = true;
+        } else if (a == "--press-x3") {
+            unsigned long long n;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, n) || n < 1 || n > 100000) {
+                r.error = "--press-x3 needs a level number from 1, not '" + v + "'";
+                return r;
+            }
+            o.pressX3Level = static_cast<int>(n);
         } else if (a == "--report") {
             if (!value(o.report)) return r;
             if (o.report.empty()) {

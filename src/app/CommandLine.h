@@ -27,6 +27,7 @@ struct Options {
     std::string replay;         // play a recorded run back
     std::string ads;            // fill, nofill, fail-load or fail-display; empty: the data folder's
     bool takeRewarded = false;  // the bot takes rewarded offers on the end screen
+    int pressX3Level = 0;       // the bot presses X3 on this level's won end screen; 0: never
     std::string report;         // write the analytics funnel report (PNG) and exit
     bool dev = false;           // --dev: development mode (shortcuts, inspector)
 };
