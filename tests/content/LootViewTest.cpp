@@ -73,7 +73,8 @@ float OverlapArea(std::vector<Vec2> poly, const Vec2 tri[3]) {
 std::vector<Face> FacesSeen(Level& level, const platform::Camera& cam) {
     std::vector<Face> faces;
     const Vec3 eye = cam.transform().position();
-    for (platform::MeshRenderer* r : level.gameObject().GetComponentsInChildren<platform::MeshRenderer>()) {
+    for (platform::MeshRenderer* r :
+         level.gameObject().GetComponentsInChildren<platform::MeshRenderer>()) {
         const platform::GameObject& go = r->gameObject();
         if (!r->enabled() || !go.activeInHierarchy()) continue;
         if (go.GetComponentInParent<Gameplay::CuttingSystem::Voxelizer>()) continue;
