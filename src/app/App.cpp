@@ -350,6 +350,7 @@ int Run(Options o) {
             bot = std::make_unique<AutoplayBot>(scripted, watcher.get());
             bot->SetTakeRewarded(o.takeRewarded);
             bot->SetVisitLair(o.visitLair);
+            bot->SetPressX3Level(o.pressX3Level);
             engine.AddHook(Phase::EndOfFrame, [&bot] { bot->Think(); });
         }
         std::printf("%s\n", FormatRowHeader().c_str());
@@ -424,10 +425,12 @@ int Run(Options o) {
                 std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
             std::fflush(stdout);
             if (watcher->finished() && (o.autoplay || replaying)) {
+                if (finishedAt < 0) finishedAt = frames;
+                // An X3 press asked for on the last level belongs to the run.
+                if (bot && bot->HoldsRun(o.lastLevel) && frames - finishedAt < 60 * 30) continue;
                 // With --shots the end screen that follows the last row, and
                 // any screen still settling, get their picture first.
                 if (!shots) break;
-                if (finishedAt < 0) finishedAt = frames;
                 if (!shots->waiting() && frames - finishedAt >= 30) break;
             }
         }

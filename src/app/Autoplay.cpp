@@ -252,6 +252,14 @@ void AutoplayBot::SetVisitLair(bool visit) {
     s_->visitLair = visit;
 }
 
+void AutoplayBot::SetPressX3Level(int level) {
+    s_->ads->SetPressX3Level(level);
+}
+
+bool AutoplayBot::HoldsRun(int lastLevel) const {
+    return s_->ads->HoldsRun(lastLevel);
+}
+
 AutoplayBot::~AutoplayBot() = default;
 
 const std::vector<Vec2>& AutoplayBot::plannedPath() const {

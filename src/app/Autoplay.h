@@ -111,6 +111,11 @@ public:
     // Visits the lair from each end screen that offers it: pays the safe and
     // the gold stand when full, buys a lair level it can afford.
     void SetVisitLair(bool visit);
+    // Presses X3 on the won end screen of this level number (0: never).
+    void SetPressX3Level(int level);
+    // True while the run should go on after its last row (the X3 press on
+    // the last level is still to come).
+    bool HoldsRun(int lastLevel) const;
 
     // The points (world x, y) the bot means to drag through next and the
     // index of the one it heads for; empty when it follows no path. For the

@@ -46,7 +46,7 @@ std::string Usage() {
            "               [--profile] [--autoplay] [--levels A-B]\n"
            "               [--record FILE | --replay FILE]\n"
            "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
-           "               [--visit-lair]\n"
+           "               [--visit-lair] [--press-x3 N]\n"
            "               [--report FILE] [--dev] [--quality auto|low|high]\n"
            "               [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
@@ -70,6 +70,8 @@ std::string Usage() {
            "  --take-rewarded    the bot takes the rewarded upgrade offers in the shop\n"
            "  --visit-lair       the bot visits the lair from each end screen that offers it:\n"
            "                     pays the safe and the gold stand, buys lair levels\n"
+           "  --press-x3 N       the bot presses X3 on level N's won end screen and watches\n"
+           "                     the advertisement to its reward\n"
            "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
            "  --quality Q        drawing quality: low, high, or auto (low on a software\n"
            "                     renderer)\n"
@@ -167,6 +169,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.takeRewarded = true;
         } else if (a == "--visit-lair") {
             o.visitLair = true;
+        } else if (a == "--press-x3") {
+            unsigned long long n;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, n) || n < 1 || n > 100000) {
+                r.error = "--press-x3 needs a level number from 1, not '" + v + "'";
+                return r;
+            }
+            o.pressX3Level = static_cast<int>(n);
         } else if (a == "--report") {
             if (!value(o.report)) return r;
             if (o.report.empty()) {

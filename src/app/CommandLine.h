@@ -28,6 +28,7 @@ struct Options {
     std::string ads;            // fill, nofill, fail-load or fail-display; empty: the data folder's
     bool takeRewarded = false;  // the bot takes rewarded offers on the end screen
     bool visitLair = false;     // the bot visits the lair from the end screens
+    int pressX3Level = 0;       // the bot presses X3 on this level's won end screen; 0: never
     std::string report;         // write the analytics funnel report (PNG) and exit
     bool dev = false;           // --dev: development mode (shortcuts, inspector)
 };

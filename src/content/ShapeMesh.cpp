@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <map>
 
 #include "content/Shapes.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Assets.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 BREAKIN_REGISTER_COMPONENT(Content::ShapeMesh)
 
@@ -48,7 +52,9 @@ void ShapeMesh::Fields(platform::FieldTable<ShapeMesh>& t) {
         .Add("taper", &ShapeMesh::taper)
         .Limit(0, kMeasure)
         .Add("facets", &ShapeMesh::facets)
-        .Limit(3, 64);
+        .Limit(3, 64)
+        .Add("coins", &ShapeMesh::coins)
+        .Limit(1, 10);
 }
 
 namespace {
@@ -64,7 +70,7 @@ std::string Key(const ShapeMesh& s) {
                                   s.border, s.bars.x, s.bars.y, s.barThickness, s.window.x,
                                   s.window.y, s.window.width, s.window.height, s.holes.x, s.holes.y,
                                   s.holeRadius, s.segments, s.spokes, s.rim, s.hub, s.taper);
-    key += fmt::format(" {} {}", s.facets, s.relief);
+    key += fmt::format(" {} {} {}", s.facets, s.relief, s.coins);
     for (const platform::Vec2& c : s.holeCentres)
         key += fmt::format(" ({},{})", c.x, c.y);
     return key;
@@ -83,6 +89,8 @@ platform::MeshPtr GenerateProp(const ShapeMesh& s) {
             return Shapes::JewelleryBox(Or(z.x, 0.4f), Or(z.y, 0.3f), Or(z.z, 0.25f));
         case ShapeKind::Statue:
             return Shapes::Statue(Or(z.y, 1.f));
+        case ShapeKind::CoinPile:
+            return Shapes::CoinPile(Or(z.x, 0.06f), s.coins);
         default:
             break;
     }
@@ -158,6 +166,49 @@ void ShapeMesh::Awake() {
         path = t->gameObject().name() + "/" + path;
     ShapeOwner owner(std::move(path));
     filter->SetSharedMesh(Make());
+    Dress();
+}
+
+void ShapeMesh::Dress() {
+    const char* name = nullptr;
+    const char* material = nullptr;
+    const platform::Vec3& z = size;
+    std::function<platform::MeshPtr()> make;
+    if (shape == ShapeKind::CashStack) {
+        name = "Band";
+        material = "Cash Band";
+        make = [z] { return Shapes::CashBand(Or(z.x, 0.66f), Or(z.y, 0.3f), Or(z.z, 0.12f)); };
+    } else if (shape == ShapeKind::GoldBar) {
+        name = "Stamp";
+        material = "Gold Stamp";
+        const float t = taper;
+        make = [z, t] {
+            return Shapes::GoldStamp(Or(z.x, 0.5f), Or(z.y, 0.22f), Or(z.z, 0.12f), t);
+        };
+    } else {
+        return;
+    }
+    // A copy of a dressed piece brings its part along.
+    if (transform().Find(name)) return;
+    static std::map<std::string, platform::MeshPtr> parts;
+    const std::string key = Key(*this) + name;
+    auto it = parts.find(key);
+    if (it == parts.end()) {
+        if (parts.size() >= 1024) parts.clear();
+        it = parts.emplace(key, make()).first;
+    }
+    platform::GameObject* part = platform::Engine::Get().CreateObject(name, &transform());
+    part->SetLayer(gameObject().layer());
+    part->transform().SetLocalPosition(platform::Vec3(0));
+    part->transform().SetLocalRotation(platform::Quat(1, 0, 0, 0));
+    part->transform().SetLocalScale(platform::Vec3(1));
+    part->AddComponent<platform::MeshFilter>()->SetSharedMesh(it->second);
+    auto* renderer = part->AddComponent<platform::MeshRenderer>();
+    platform::MaterialPtr m = platform::Assets::FindMaterial(material);
+    if (!m)
+        if (auto* own = gameObject().GetComponent<platform::MeshRenderer>())
+            m = own->sharedMaterial();
+    renderer->SetSharedMaterial(m);
 }
 
 }  // namespace Content

@@ -3,7 +3,9 @@
 // files describe a wall, a door or a bar of gold by its measures instead of
 // shipping vertex data. The mesh is made in Awake, before a breakable
 // object's Start turns it into cubes. Shapes with equal parameters share one
-// mesh.
+// mesh. Loot of two materials gets its second part as a child made here too:
+// a cash stack its paper band ("Band", material "Cash Band"), a gold bar its
+// stamped plate ("Stamp", material "Gold Stamp").
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -28,7 +30,8 @@ enum class ShapeKind : int32_t {
     GoldBar,
     Gem,
     JewelleryBox,
-    Statue
+    Statue,
+    CoinPile
 };
 
 class ShapeMesh : public platform::Component {
@@ -56,6 +59,7 @@ public:
     float relief = 0.08f;  // VaultDoor: how far rim, hub and spokes stand out of the face
     float taper = 0.04f;   // GoldBar
     int32_t facets = 8;    // Gem
+    int32_t coins = 7;     // CoinPile
 
     static void Fields(platform::FieldTable<ShapeMesh>& t);
 
@@ -63,6 +67,9 @@ public:
 
     // The mesh these parameters describe (shared between equal shapes).
     platform::MeshPtr Make() const;
+
+private:
+    void Dress();
 };
 
 }  // namespace Content
@@ -72,6 +79,7 @@ struct platform::EnumNames<Content::ShapeKind> {
     static std::vector<std::pair<std::string, int>> Get() {
         return {{"Slab", 0},      {"Frame", 1},     {"Grille", 2},         {"DoorWithWindow", 3},
                 {"VaultDoor", 4}, {"BoltPanel", 5}, {"PanelWithHoles", 6}, {"CashStack", 7},
-                {"GoldBar", 8},   {"Gem", 9},       {"JewelleryBox", 10},  {"Statue", 11}};
+                {"GoldBar", 8},   {"Gem", 9},       {"JewelleryBox", 10},  {"Statue", 11},
+                {"CoinPile", 12}};
     }
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "content/CellSolid.h"
 #include "content/Loft.h"
 #include "content/MeshData.h"
@@ -393,52 +395,137 @@ MeshPtr Shapes::BoltPanel(float width, float height, float depth, int across, in
 
 // ---- props and loot -------------------------------------------------------------
 
+namespace {
+
+// How far the band of a cash stack stands out of the notes; the notes rest
+// on the band, this much off the ground.
+float BandProud(float width, float height) {
+    return 0.04f * std::min(width, height);
+}
+
+}  // namespace
+
 MeshPtr Shapes::CashStack(float length, float width, float height) {
     const float L = Positive(length, "CashStack", "length");
     const float W = Positive(width, "CashStack", "width");
     const float H = Positive(height, "CashStack", "height");
-    // The band stands proud of the notes all round and the stack rests on it.
-    const float e = 0.04f * std::min(W, H), band = 0.09f * L;
-    const Vec3 axis(1, 0, 0), up(0, 1, 0), across(0, 0, 1);
-    const float cy = H / 2 + e;
-    auto notes = [&](float x) {
-        return Loft::Rectangle(Vec3(x, cy, 0), up * (H / 2), across * (W / 2));
+    const float e = BandProud(W, H);
+    // Bundles of notes one on another: a shallow groove between bundles
+    // shows the layers on every side, and the top edge is softened.
+    const int bundles = 4;
+    const float groove = std::min(0.12f * H / bundles, 0.2f * std::min(L, W));
+    const float soft = std::min(0.2f * H, 0.1f * std::min(L, W));
+    const Vec3 x(1, 0, 0), z(0, 0, 1);
+    auto ring = [&](float y, float in) {
+        return Loft::Rectangle(Vec3(0, e + y, 0), x * (L / 2 - in), z * (W / 2 - in));
     };
-    auto strap = [&](float x) {
-        return Loft::Rectangle(Vec3(x, cy, 0), up * (H / 2 + e), across * (W / 2 + e));
-    };
-    return Loft(axis)
-        .Ring(notes(-L / 2))
-        .Ring(notes(-band))
-        .Ring(strap(-band))
-        .Ring(strap(band))
-        .Ring(notes(band))
-        .Ring(notes(L / 2))
-        .Build()
-        .ToMesh("CashStack");
+    Loft loft(Vec3(0, 1, 0));
+    loft.Ring(ring(0, 0));
+    for (int i = 1; i < bundles; ++i) {
+        const float y = H * static_cast<float>(i) / bundles;
+        loft.Ring(ring(y - groove / 2, 0)).Ring(ring(y, groove / 2)).Ring(ring(y + groove / 2, 0));
+    }
+    return loft.Ring(ring(H - soft, 0)).Ring(ring(H, soft)).Build().ToMesh("CashStack");
 }
+
+MeshPtr Shapes::CashBand(float length, float width, float height) {
+    const float L = Positive(length, "CashBand", "length");
+    const float W = Positive(width, "CashBand", "width");
+    const float H = Positive(height, "CashBand", "height");
+    const float e = BandProud(W, H), band = 0.09f * L;
+    return Box(Vec3(-band, 0, -W / 2 - e), Vec3(band, H + 2 * e, W / 2 + e)).ToMesh("CashBand");
+}
+
+namespace {
+
+// The rim round the top of a gold bar.
+float BarBevel(float height, float length, float width) {
+    return std::min(0.18f * height, 0.08f * std::min(length, width));
+}
+
+}  // namespace
 
 MeshPtr Shapes::GoldBar(float length, float width, float height, float taper) {
     const float L = Positive(length, "GoldBar", "length");
     const float W = Positive(width, "GoldBar", "width");
     const float H = Positive(height, "GoldBar", "height");
     const float t = Clamp(taper, 0, 0.45f * std::min(L, W), "GoldBar", "taper");
+    const float b = BarBevel(H, L - 2 * t, W - 2 * t);
+    const float tb = t * (H - b) / H;  // the taper where the bevel starts
     const Vec3 x(1, 0, 0), z(0, 0, 1);
     return Loft(Vec3(0, 1, 0))
         .Ring(Loft::Rectangle(Vec3(0), x * (L / 2), z * (W / 2)))
-        .Ring(Loft::Rectangle(Vec3(0, H, 0), x * (L / 2 - t), z * (W / 2 - t)))
+        .Ring(Loft::Rectangle(Vec3(0, H - b, 0), x * (L / 2 - tb), z * (W / 2 - tb)))
+        .Ring(Loft::Rectangle(Vec3(0, H, 0), x * (L / 2 - t - b), z * (W / 2 - t - b)))
         .Build()
         .ToMesh("GoldBar");
+}
+
+MeshPtr Shapes::GoldStamp(float length, float width, float height, float taper) {
+    const float L = Positive(length, "GoldStamp", "length");
+    const float W = Positive(width, "GoldStamp", "width");
+    const float H = Positive(height, "GoldStamp", "height");
+    const float t = Clamp(taper, 0, 0.45f * std::min(L, W), "GoldStamp", "taper");
+    const float b = BarBevel(H, L - 2 * t, W - 2 * t);
+    const float hx = 0.5f * (L / 2 - t - b), hz = 0.55f * (W / 2 - t - b);
+    const float sink = 0.01f * H, raise = 0.025f * H;
+    return Box(Vec3(-hx, H - sink, -hz), Vec3(hx, H + raise, hz)).ToMesh("GoldStamp");
 }
 
 MeshPtr Shapes::Gem(float radius, float height, int facets) {
     const float R = Positive(radius, "Gem", "radius");
     const float H = Positive(height, "Gem", "height");
     const int n = ClampInt(facets, 3, 64, "Gem", "facets");
-    const float girdle = 0.55f * H;
-    return Lathe({{0, 0}, {R, girdle}, {R, girdle + 0.06f * H}, {0.55f * R, H}, {0, H}},
-                 {false, false, false, false, false}, n)
+    // A brilliant: pointed pavilion, a thin girdle, the crown in two rows of
+    // facets and a flat table; every facet flat so each catches the light.
+    const float girdle = 0.45f * H;
+    return Lathe({{0, 0},
+                  {R, girdle},
+                  {R, girdle + 0.06f * H},
+                  {0.8f * R, 0.8f * H},
+                  {0.52f * R, H},
+                  {0, H}},
+                 {false, false, false, false, false, false}, n)
         .ToMesh("Gem");
+}
+
+namespace {
+
+// Where the coins of a pile lie (x, z of the centre, in radii) and how many
+// stand on each place, bottom first.
+struct CoinPlace {
+    float x, z;
+    int count;
+};
+constexpr CoinPlace kCoinPlaces[] = {
+    {-0.9f, -0.2f, 4}, {1.1f, 0.35f, 3}, {0.1f, 1.3f, 2}, {0.3f, -1.4f, 1}};
+
+}  // namespace
+
+MeshPtr Shapes::CoinPile(float radius, int coins) {
+    const float R = Positive(radius, "CoinPile", "radius");
+    int left = ClampInt(coins, 1, 10, "CoinPile", "coins");
+    const float T = 0.18f * R;  // a coin's thickness
+    // Flat underneath; on top a raised rim round a sunken face.
+    const std::vector<Vec2> profile{
+        {0, 0}, {R, 0}, {R, T}, {0.82f * R, T}, {0.8f * R, 0.85f * T}, {0, 0.85f * T}};
+    const std::vector<bool> smooth{false, false, true, false, false, false};
+    MeshData coin = Lathe(profile, smooth, 24);
+    MeshData pile;
+    for (const CoinPlace& place : kCoinPlaces) {
+        for (int i = 0; i < place.count && left > 0; ++i, --left) {
+            MeshData c = coin;
+            // Each coin a little off the one below and turned, as they fall.
+            const float jitter = 0.06f * R * static_cast<float>((i * 7) % 3 - 1);
+            c.Transform(
+                glm::translate(platform::Mat4(1),
+                               Vec3(place.x * R + jitter, static_cast<float>(i) * T * 1.001f,
+                                    place.z * R - jitter)) *
+                glm::rotate(platform::Mat4(1), 0.4f * static_cast<float>(i), Vec3(0, 1, 0)));
+            pile.Append(c);
+        }
+    }
+    return pile.ToMesh("CoinPile");
 }
 
 MeshPtr Shapes::JewelleryBox(float width, float depth, float height) {

@@ -93,13 +93,23 @@ public:
     static Vec2 FitHole(Vec2 p, float width, float height, float holeRadius);
 
     // ---- props and loot ----
-    // A brick of notes lying flat (length along x) with a paper band round it.
+    // A brick of notes lying flat (length along x), bundles one on another;
+    // it rests on its band (CashBand), a little off the ground.
     static MeshPtr CashStack(float length = 0.66f, float width = 0.3f, float height = 0.12f);
-    // An ingot: its top is `taper` smaller than its base on every side.
+    // The paper band round the middle of that stack, proud of the notes.
+    static MeshPtr CashBand(float length = 0.66f, float width = 0.3f, float height = 0.12f);
+    // An ingot: its top is `taper` smaller than its base on every side, with
+    // a bevelled rim round the top.
     static MeshPtr GoldBar(float length = 0.5f, float width = 0.22f, float height = 0.12f,
                            float taper = 0.04f);
-    // A cut stone: flat table on top, crown, girdle and a pointed base.
+    // The stamped plate on top of that bar.
+    static MeshPtr GoldStamp(float length = 0.5f, float width = 0.22f, float height = 0.12f,
+                             float taper = 0.04f);
+    // A cut stone: flat table on top, two rows of crown facets, girdle and a
+    // pointed base.
     static MeshPtr Gem(float radius = 0.15f, float height = 0.2f, int facets = 8);
+    // A loose heap of `coins` coins (1 to 10) of that radius in short stacks.
+    static MeshPtr CoinPile(float radius = 0.06f, int coins = 7);
     // A box with a lid that overhangs its sides.
     static MeshPtr JewelleryBox(float width = 0.4f, float depth = 0.3f, float height = 0.25f);
     // A figure on a square pedestal, `height` tall in all.

@@ -16,6 +16,7 @@
 
 #include "cutting/Box3.h"
 #include "cutting/CubeId.h"
+#include "cutting/FallingPiece.h"
 #include "cutting/Handle.h"
 #include "foundation/Settings.h"
 #include "platform/core/Engine.h"
@@ -399,9 +400,11 @@ void Voxelizer::DeleteRegion(const std::vector<GridPos>& region) {
     Gameplay::GameFeedback::PieceFalls(count);
     if (body) {
         auto* rb = body->AddComponent<platform::Rigidbody>();
-        rb->SetCenterOfMass(sum / static_cast<float>(count));
-        rb->AddForce(Vec3(0, 0, -2), platform::ForceMode::Impulse);
-        platform::Destroy(body, 3.f);
+        const Vec3 centre = sum / static_cast<float>(count);
+        rb->SetCenterOfMass(centre);
+        FallingPiece::Launch(*rb, count);
+        body->AddComponent<FallingPiece>();  // shrinks away after its fall
+        FallingPiece::Dust(centre, body->transform().parent(), count);
     }
     if (!isDone_ && IsComplete()) Done();
 }
@@ -417,6 +420,13 @@ void Voxelizer::Drop(GameObject& object) {
     auto* rb = object.GetComponent<platform::Rigidbody>();
     if (!rb) rb = object.AddComponent<platform::Rigidbody>();
     rb->AddForce(Vec3(0, 0, -2), platform::ForceMode::Impulse);
+    // What dropped whole stays pointed at by the level: switched off, not
+    // destroyed, once it has fallen or when the camera comes to it.
+    if (!object.GetComponent<FallingPiece>()) {
+        auto* piece = object.AddComponent<FallingPiece>();
+        piece->lifeSeconds = 4;
+        piece->destroyAtEnd = false;
+    }
 }
 
 std::vector<Voxelizer::CellRect> Voxelizer::CoverRuns(const std::vector<uint8_t>& cells,

@@ -183,7 +183,7 @@ void AdvModule::ShowRewardedAd(const std::string& type) {
     // One advertisement at a time: a request while one is up would take
     // over the benefit of the one on screen.
     if (!IsRewardedReady() || showing_.active) return;
-    showing_ = {true, false, type, rewardedClassRef};
+    showing_ = {true, false, type, rewardedClassRef, {}};
     if (type != "Tool") showing_.requester.Reset();
     Common::PauseStack::Hold(Common::PauseStack::kAd, kAdTimeScale);
     AdMediation::ShowRewardedAd(RewardedAdUnitId);
@@ -195,7 +195,7 @@ void AdvModule::ShowRewardedAd(const std::string& type, platform::Component* upg
     // One advertisement at a time: a request while one is up would take
     // over the benefit of the one on screen.
     if (!IsRewardedReady() || showing_.active) return;
-    showing_ = {true, false, type, rewardedClassRef};
+    showing_ = {true, false, type, rewardedClassRef, {}};
     Common::PauseStack::Hold(Common::PauseStack::kAd, kAdTimeScale);
     AdMediation::ShowRewardedAd(RewardedAdUnitId);
 }

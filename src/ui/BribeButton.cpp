@@ -2,12 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <memory>
-
-#include "foundation/Player.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
-#include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "ui/UiLinks.h"
@@ -57,25 +53,21 @@ void BribeButton::LateUpdate() {
 void BribeButton::BribeClicked() {
     auto& links = UiLinks::Get();
     if (adShowing_ || !links.showRewardedAd) return;
-    if (links.eventStopCops) links.eventStopCops(Player::Instance().CurrentLevel());
-    // The advertisement may be gone before the call returns (it failed at
-    // once); only an advertisement that is really up slows the game.
-    auto closed = std::make_shared<bool>(false);
-    const float before = platform::Time::timeScale();
+    Game::LevelManager* lm = Game::LevelManager::instance.Get();
+    // The level played, as every level event carries it.
+    if (links.eventStopCops) links.eventStopCops(lm ? lm->GetLevelIndex() + 1 : 0);
+    // The game stands still under the advertisement by the ad module's hold
+    // on the time scale, not by this button: two owners would put back a
+    // stale scale over a focus loss that came meanwhile. The advertisement
+    // may also be gone before the call returns (it failed at once).
     platform::Ref<BribeButton> self(this);
     adShowing_ = true;
-    const bool showing = links.showRewardedAd("Bribe", [self, closed, before](bool rewarded) {
-        *closed = true;
-        platform::Time::SetTimeScale(before);
-        BribeButton* b = self.Get();
-        if (b) b->adShowing_ = false;
+    const bool showing = links.showRewardedAd("Bribe", [self](bool rewarded) {
+        if (BribeButton* b = self.Get()) b->adShowing_ = false;
         if (rewarded)
             if (Game::Level* level = LiveLevel()) level->ResetPolicy();
     });
-    if (showing && !*closed)
-        platform::Time::SetTimeScale(kAdTimeScale);
-    else if (!showing)
-        adShowing_ = false;
+    if (!showing) adShowing_ = false;
 }
 
 }  // namespace Gameplay::GUI

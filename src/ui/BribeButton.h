@@ -2,8 +2,9 @@
 // Buys the police off with a rewarded advertisement: shown while the police
 // countdown runs and an advertisement is ready, with the time left as a
 // label ("10.0s" at the start of any countdown). While the advertisement
-// plays the game all but stops; the time scale it had comes back when the
-// advertisement is gone, whatever became of it.
+// plays the game all but stops: the ad module holds the time scale, and
+// gives back what was there when the advertisement is gone, whatever became
+// of it.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -23,8 +24,6 @@ public:
     static void Methods(platform::MethodTable<BribeButton>& m) {
         m.Add("BribeClicked", &BribeButton::BribeClicked);
     }
-
-    static constexpr float kAdTimeScale = 0.001f;
 
     // "10.0s" for the share of the countdown left (1 at its start).
     static std::string Label(float timeLeftShare);

@@ -247,7 +247,9 @@ void LevelComplete::OnEnable() {
 void LevelComplete::X3Pressed() {
     auto& links = UiLinks::Get();
     if (x3Used_ || !links.showRewardedAd) return;
-    if (links.eventX3Pressed) links.eventX3Pressed(Player::Instance().CurrentLevel());
+    // The level played, as every level event carries it: the counter has
+    // already moved on with the win (and drifts after a retry).
+    if (links.eventX3Pressed) links.eventX3Pressed(levelIndex_ + 1);
     platform::Ref<LevelComplete> self(this);
     links.showRewardedAd("X3", [self](bool rewarded) {
         if (LevelComplete* lc = self.Get(); lc && rewarded) lc->X3GetRewards();
@@ -264,7 +266,7 @@ void LevelComplete::X3GetRewards() {
     if (UIManager* ui = UIManager::Instance.Get()) ui->UpdateMoney();
     if (platform::ui::Button* b = x3button.Get()) b->interactable = false;
     auto& links = UiLinks::Get();
-    if (links.eventX3Get) links.eventX3Get(player.CurrentLevel());
+    if (links.eventX3Get) links.eventX3Get(levelIndex_ + 1);
 }
 
 void LevelComplete::OnRoulette() {

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/ui/SafeAreaSettings.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::GUI::SafeArea)
@@ -31,13 +34,17 @@ void SafeArea::Refresh() {
     const platform::Rect area = platform::ui::SafeAreaSettings::safeArea();
     const platform::Vec2 screen(platform::Screen::width(), platform::Screen::height());
     const Orientation o = screen.y >= screen.x ? Orientation::Portrait : Orientation::Landscape;
-    if (area == LastSafeArea && screen == LastScreenSize && o == LastOrientation) return;
+    const float banner = platform::sdk::AdMediation::BannerPixels();
+    if (area == LastSafeArea && screen == LastScreenSize && o == LastOrientation &&
+        banner == LastBannerPixels)
+        return;
     LastScreenSize = screen;
     LastOrientation = o;
-    ApplySafeArea(area, screen);
+    LastBannerPixels = banner;
+    ApplySafeArea(area, screen, banner);
 }
 
-void SafeArea::ApplySafeArea(platform::Rect r, platform::Vec2 screen) {
+void SafeArea::ApplySafeArea(platform::Rect r, platform::Vec2 screen, float bannerPixels) {
     LastSafeArea = r;
     if (!ConformX) {
         r.x = 0;
@@ -46,6 +53,13 @@ void SafeArea::ApplySafeArea(platform::Rect r, platform::Vec2 screen) {
     if (!ConformY) {
         r.y = 0;
         r.height = screen.y;
+    }
+    // The banner lies over the window's bottom edge whatever the device's
+    // insets are; a safe area that already leaves more room stays.
+    if (bannerPixels > r.y) {
+        const float top = r.y + r.height;
+        r.y = std::min(bannerPixels, top);
+        r.height = top - r.y;
     }
     platform::ui::RectTransform* panel = Panel.Get();
     if (!panel || screen.x <= 0 || screen.y <= 0) return;

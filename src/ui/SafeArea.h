@@ -2,8 +2,9 @@
 // Fits the interface root into the device's safe area: whenever the safe
 // rectangle, the window size or its orientation changes, the root's anchors
 // become the safe rectangle's share of the window (per axis, unless that
-// axis does not conform). Without a rectangle on its object it says so and
-// removes the object.
+// axis does not conform). The advertisement banner's strip at the bottom
+// of the window is kept free as well, so it covers no button. Without a
+// rectangle on its object it says so and removes the object.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -24,6 +25,7 @@ public:
     Orientation LastOrientation = Orientation::AutoRotation;
     platform::Rect LastSafeArea{0, 0, 0, 0};
     platform::Vec2 LastScreenSize{0, 0};
+    float LastBannerPixels = 0;
     platform::Ref<platform::ui::RectTransform> Panel;
 
     static void Fields(platform::FieldTable<SafeArea>& t) {
@@ -33,8 +35,9 @@ public:
     }
 
     void Refresh();
-    // Fits the panel to a safe rectangle of a window of that size.
-    void ApplySafeArea(platform::Rect area, platform::Vec2 screen);
+    // Fits the panel to a safe rectangle of a window of that size, above a
+    // banner strip `bannerPixels` high.
+    void ApplySafeArea(platform::Rect area, platform::Vec2 screen, float bannerPixels = 0);
 
     void Awake() override;
     void Update() override;

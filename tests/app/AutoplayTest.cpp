@@ -18,6 +18,7 @@
 #include "app/App.h"
 #include "app/Replay.h"
 #include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -131,6 +132,12 @@ TEST_F(AutoplayRun, WinsTheFirstTwoLevelsAndLeavesNoDataBehind) {
     EXPECT_EQ(LeftOver(), 0u);
 }
 
+// "Money" in the store of a data folder.
+int StoredMoney(const fs::path& data) {
+    auto store = platform::KeyValueStore::Open((data / "store.sqlite").string());
+    return store ? store->GetInt("Money", -1) : -1;
+}
+
 // One JSON line a record: what kind, and the event or progression it names.
 std::vector<std::string> Events(const fs::path& file) {
     std::vector<std::string> out;
@@ -147,16 +154,19 @@ std::vector<std::string> Events(const fs::path& file) {
     return out;
 }
 
-TEST_F(AutoplayRun, ThreeLevelsOnAFreshFolderWriteTheEventsInOrder) {
+TEST_F(AutoplayRun, ThreeLevelsWithX3OnTheThirdWriteTheEventsInOrder) {
     const fs::path data = root_ / "data";
     fs::create_directories(data);
     std::ofstream(data / "remote_config.json") << R"({"interstitial": "600"})";
     app::Options o = Autoplay(1, 3);
     o.dataDir = data.string();
+    o.pressX3Level = 3;
     const Result r = Run(o);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     // No start for the first level of a launch; one interstitial, after the
-    // second level, as the 600 s cooldown then holds the next one back.
+    // second level, as the 600 s cooldown then holds the next one back. The
+    // X3 events carry the level played; the next level's start comes when
+    // the bot goes on from the paid end screen.
     const std::vector<std::string> expected = {
         R"(design layer_complete {"layer":0,"level":1})",
         "progression complete Level_1",
@@ -167,16 +177,21 @@ TEST_F(AutoplayRun, ThreeLevelsOnAFreshFolderWriteTheEventsInOrder) {
         "progression start Level_3",
         R"(design layer_complete {"layer":0,"level":3})",
         "progression complete Level_3",
+        R"(design use_x3_reward {"level":3})",
+        "design ads_rewarded_watched",
+        R"(design get_x3_reward {"level":3})",
+        "progression start Level_4",
     };
     EXPECT_EQ(Events(data / "analytics/stats.jsonl"), expected);
     std::ifstream social(data / "analytics/social.jsonl");
     std::vector<std::string> names;
     for (std::string line; std::getline(social, line);)
         names.push_back(nlohmann::json::parse(line)["event"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"layer_complete", "level_complete", "level_start",
-                                               "layer_complete", "level_complete",
-                                               "ads_interstitial_watched", "level_start",
-                                               "layer_complete", "level_complete"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "layer_complete", "level_complete", "level_start", "layer_complete",
+                         "level_complete", "ads_interstitial_watched", "level_start",
+                         "layer_complete", "level_complete", "use_x3_reward",
+                         "ads_rewarded_watched", "get_x3_reward", "level_start"}));
     // The log provider's four user properties come before its first event.
     std::ifstream logFile(data / "breakin.log");
     std::vector<std::string> chk;
@@ -190,6 +205,17 @@ TEST_F(AutoplayRun, ThreeLevelsOnAFreshFolderWriteTheEventsInOrder) {
         EXPECT_EQ(chk[i].substr(0, 18), "CHK: property set ") << chk[i];
     EXPECT_EQ(chk[4], "CHK: analytic event la");
     EXPECT_TRUE(cooldown);
+    // The money column holds the run's loot; the store holds it three times
+    // for level 3 (paid twice more on the end screen, banked once by Next).
+    int loot = 0, third = 0;
+    for (const std::string& row : r.rows) {
+        const auto c = Columns(row);
+        ASSERT_GE(c.size(), 8u) << row;
+        loot += std::stoi(c[7]);
+        if (c[0] == "3") third = std::stoi(c[7]);
+    }
+    ASSERT_GT(third, 0);
+    EXPECT_EQ(StoredMoney(data), loot + 2 * third);
 }
 
 TEST_F(AutoplayRun, TheBotTakesTheUpgradeOfferForAnAdvertisementWhenAsked) {

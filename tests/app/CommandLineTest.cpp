@@ -50,6 +50,9 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{"--ads", "always"}, "--ads needs fill, nofill, fail-load or fail-display, not 'always'"},
         {{"--ads"}, "--ads needs a value"},
         {{"--report", ""}, "--report needs a file"},
+        {{"--press-x3", "3", "--autoplay"}, ""},
+        {{"--press-x3", "0"}, "--press-x3 needs a level number from 1, not '0'"},
+        {{"--press-x3", "three"}, "--press-x3 needs a level number from 1, not 'three'"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

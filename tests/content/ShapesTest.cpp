@@ -10,6 +10,8 @@
 #include "content/ShapeMesh.h"
 #include "content/Shapes.h"
 #include "cutting/MeshVoxelizer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace Content;
 using Gameplay::CuttingSystem::Box3;
@@ -266,8 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The band stands 0.04 * 0.12 proud of the notes and lifts them off the ground.
         Prop{"CashStack",
              [] { return Shapes::CashStack(0.66f, 0.3f, 0.12f); },
-             {-0.33f, 0, -0.1548f},
-             {0.33f, 0.1296f, 0.1548f}},
+             {-0.33f, 0.0048f, -0.15f},
+             {0.33f, 0.1248f, 0.15f}},
+        Prop{"CashBand",
+             [] { return Shapes::CashBand(0.66f, 0.3f, 0.12f); },
+             {-0.0594f, 0, -0.1548f},
+             {0.0594f, 0.1296f, 0.1548f}},
+        // The plate covers half the bar's top (taper 0.04, bevel 0.0112) and stands out of it.
+        Prop{"GoldStamp",
+             [] { return Shapes::GoldStamp(0.5f, 0.22f, 0.12f, 0.04f); },
+             {-0.0994f, 0.1188f, -0.03234f},
+             {0.0994f, 0.123f, 0.03234f}},
         Prop{"GoldBar",
              [] { return Shapes::GoldBar(0.5f, 0.22f, 0.12f, 0.04f); },
              {-0.25f, 0, -0.11f},
@@ -282,6 +293,22 @@ INSTANTIATE_TEST_SUITE_P(
              {0.2f, 0.25f, 0.15f}},
         Prop{"Statue", [] { return Shapes::Statue(1); }, {-0.25f, 0, -0.25f}, {0.25f, 1, 0.25f}}),
     [](const ::testing::TestParamInfo<Prop>& info) { return std::string(info.param.name); });
+
+// Seven coins in short stacks on the ground: each coin a closed solid of its
+// own, the tallest stack four coins high.
+TEST(CoinPileShape, IsTheCoinsAskedForLyingOnTheGround) {
+    const MeshPtr one = Shapes::CoinPile(0.06f, 1);
+    const MeshPtr seven = Shapes::CoinPile(0.06f, 7);
+    for (const MeshPtr& m : {one, seven}) {
+        EXPECT_EQ(ClosedProblem(*m), "");
+        EXPECT_EQ(NormalProblem(*m), "");
+        EXPECT_NEAR(m->bounds().Min().y, 0, 1e-5);
+    }
+    EXPECT_NEAR(SignedVolume(*seven), 7 * SignedVolume(*one), 1e-4 * SignedVolume(*one));
+    const float T = 0.18f * 0.06f;
+    EXPECT_NEAR(one->bounds().Max().y, T, 1e-5);
+    EXPECT_NEAR(seven->bounds().Max().y, 4 * T, 1e-4);
+}
 
 using ShapeLimits = EngineTest;
 
@@ -307,6 +334,7 @@ TEST_F(ShapeLimits, OutOfRangeSizesAreLoggedAndStillGiveClosedSolids) {
         {Shapes::VaultDoor({.radius = 0, .depth = 0, .segments = 0, .spokes = 9}),
          "Shapes::VaultDoor: radius 0 is out of range"},
         {Shapes::BoltPanel(0, 0, 0, 5, 5, 1), "Shapes::BoltPanel: width 0 is out of range"},
+        {Shapes::CoinPile(0.06f, 40), "Shapes::CoinPile: coins 40 is out of range"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
@@ -328,4 +356,38 @@ TEST_F(ShapeLimits, AShapeFromAFileNamesItsObject) {
     shape->Awake();
     EXPECT_TRUE(log.Contains("Shapes::Frame: border 3.5 is out of range")) << "not logged";
     EXPECT_TRUE(log.Contains("(on Level09/Wall)")) << "the object is not named";
+}
+
+// Cash and gold are drawn in two materials: the second part is a child made
+// with the mesh, once, also in a copy of a made piece.
+TEST_F(ShapeLimits, CashAndGoldGetTheirSecondPartOnceAlsoInACopy) {
+    struct Case {
+        Content::ShapeKind shape;
+        const char* part;  // none for one-material shapes
+    };
+    const Case cases[] = {{Content::ShapeKind::CashStack, "Band"},
+                          {Content::ShapeKind::GoldBar, "Stamp"},
+                          {Content::ShapeKind::Gem, nullptr},
+                          {Content::ShapeKind::CoinPile, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        platform::GameObject* piece = engine().CreateObject("Piece");
+        auto* shape = piece->AddComponent<Content::ShapeMesh>();
+        shape->shape = c.shape;
+        shape->Awake();
+        platform::GameObject* copy = engine().Instantiate(*piece);
+        for (platform::GameObject* go : {piece, copy}) {
+            ASSERT_EQ(go->transform().children().size(), c.part ? 1u : 0u);
+            if (!c.part) continue;
+            platform::GameObject& part = go->transform().children().front()->gameObject();
+            EXPECT_EQ(part.name(), c.part);
+            auto* filter = part.GetComponent<platform::MeshFilter>();
+            ASSERT_TRUE(filter && filter->sharedMesh());
+            EXPECT_EQ(ClosedProblem(*filter->sharedMesh()), "");
+            EXPECT_NE(part.GetComponent<platform::MeshRenderer>(), nullptr);
+        }
+        engine().Destroy(piece);
+        engine().Destroy(copy);
+        engine().Frame();
+    }
 }

@@ -129,6 +129,30 @@ TEST_F(HelpersTest, SafeAreaRefitsOnResizeAndOnANotch) {
     EXPECT_EQ(rt.anchorMax().y, 1);
 }
 
+// The advertisement banner lies over the window's bottom edge: the root
+// starts above it, unless the device's own inset already leaves more room.
+TEST_F(HelpersTest, SafeAreaLeavesTheBannerStripFree) {
+    platform::GameObject* go = engine().CreateObject("Root");
+    auto& rt = platform::ui::RequireRect(*go);
+    auto* area = go->AddComponent<Gameplay::GUI::SafeArea>();
+    struct Case {
+        float safeBottom, banner;
+        bool conformY;
+        float wantBottom;  // pixels
+    };
+    const Case cases[] = {
+        {0, 60, true, 60}, {48, 60, true, 60},  {100, 60, true, 100}, {0, 0, true, 0},
+        {48, 0, true, 48}, {48, 60, false, 60}, {0, 120, true, 120},  // a larger window's banner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.safeBottom << " " << c.banner << " " << c.conformY);
+        area->ConformY = c.conformY;
+        area->ApplySafeArea({0, c.safeBottom, 540, 960 - 40 - c.safeBottom}, {540, 960}, c.banner);
+        EXPECT_NEAR(rt.anchorMin().y * 960, c.wantBottom, 1e-3);
+        EXPECT_NEAR(rt.anchorMax().y * 960, c.conformY ? 920 : 960, 1e-3) << "the top is kept";
+    }
+}
+
 TEST_F(HelpersTest, SafeAreaWithoutARectangleSaysSoAndGoes) {
     platform::GameObject* go = engine().CreateObject("Plain");
     go->AddComponent<Gameplay::GUI::SafeArea>();

@@ -1,22 +1,30 @@
 // The screens the level flow drives: the end screen's stars, effects and
 // buttons by outcome; the stored progress of a won screen; the shop before a
 // level; the interface check that keeps presses from the tools; the bribe
-// button; the loading cover.
+// button and X3 with the real ad module; the loading cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
 #include "foundation/Store.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/sdk/SdkEvents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/BribeButton.h"
 #include "ui/FakeLoading.h"
 #include "ui/LevelComplete.h"
+#include "ui/LevelProgress.h"
 #include "ui/PanelShop.h"
+#include "ui/SafeArea.h"
 #include "ui/UIManager.h"
 #include "ui/UiLinks.h"
 
@@ -29,6 +37,7 @@ using Gameplay::GUI::PanelShop;
 using Gameplay::GUI::UiLinks;
 using Gameplay::GUI::UIManager;
 using level_test::StageSpec;
+using platform::sdk::AdMediation;
 using Layout = LevelComplete::Layout;
 
 TEST(LevelCompleteLayout, StarsEffectsAndButtonsByOutcome) {
@@ -87,6 +96,11 @@ protected:
     void TearDown() override {
         UiLinks::Reset();
         UiTest::TearDown();
+    }
+    // A press on an interface object, as a finger makes it.
+    void Press(platform::GameObject* go) {
+        input_->Tap(input_->frame(), Middle(go));
+        Frames(2);
     }
 
     platform::GameObject *hud = nullptr, *shop = nullptr, *end = nullptr, *loading = nullptr;
@@ -258,37 +272,203 @@ TEST_F(ScreensTest, BribeLabelReadsTheShareOfTheCountdownLeft) {
     EXPECT_FALSE(bribe->BribeGO->activeSelf()) << "no advertisement ready, no bribe";
 }
 
-TEST_F(ScreensTest, TheBribeNeverLeavesTheGameStopped) {
+// Through the HUD with the real ad module: the bribe's advertisement,
+// watched to its end, calls the police off, and the police bar and its
+// marker go with the countdown.
+TEST_F(ScreensTest, AWatchedBribeResetsTheCountdownAndHidesTheMarker) {
     MakeCatalogue({MakeTemplate("L", {{.timePolice = 30}})});
     BuildScreens();
+    AdvModule* ads = AttachAds();
+    ASSERT_TRUE(ads->IsRewardedReady());
+    Player::Instance().SetCurrentLevel(7);  // a counter that drifted from the level played
+    auto* bar = hud->GetComponent<Gameplay::GUI::LevelProgress>();
     auto* bribe = Child(hud, "Bribe")->GetComponent<BribeButton>();
     Live()->Police();
-    std::function<void(bool)> close;
-    enum class Ad { NotShown, FailsAtOnce, Shows };
-    Ad mode = Ad::NotShown;
-    UiLinks::Get().showRewardedAd = [&](const std::string& placement,
-                                        std::function<void(bool)> done) {
-        EXPECT_EQ(placement, "Bribe");
-        if (mode == Ad::NotShown) return false;
-        if (mode == Ad::FailsAtOnce) {
-            done(false);
-            return true;
-        }
-        close = done;
-        return true;
-    };
-    for (Ad m : {Ad::NotShown, Ad::FailsAtOnce}) {
-        mode = m;
-        bribe->BribeClicked();
-        EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1) << static_cast<int>(m);
-    }
-    mode = Ad::Shows;
-    bribe->BribeClicked();
-    EXPECT_FLOAT_EQ(platform::Time::timeScale(), BribeButton::kAdTimeScale);
-    ASSERT_TRUE(close);
-    close(true);
+    Seconds(3);
+    ASSERT_TRUE(bar->police->gameObject().activeInHierarchy());
+    ASSERT_TRUE(bribe->BribeGO->activeInHierarchy());
+    const float left = Live()->GetPoliceTimeLeft();
+
+    Press(bribe->BribeGO.Get());
+    ASSERT_TRUE(AdMediation::IsRewardedShowing());
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), AdvModule::kAdTimeScale);
+    EXPECT_FALSE(bribe->BribeGO->activeSelf()) << "no second bribe under the advertisement";
+    Seconds(static_cast<float>(AdMediation::SecondsLeft()) + 0.1f);
+    EXPECT_NEAR(Live()->GetPoliceTimeLeft(), left, 0.01f) << "the countdown waits for the ad";
+    input_->Tap(input_->frame(), AdMediation::CloseButtonRect().center());
+    Frames(2);
+
+    EXPECT_FALSE(AdMediation::IsAdShowing());
+    EXPECT_FALSE(Live()->isPolice);
+    EXPECT_FALSE(bar->police->gameObject().activeInHierarchy()) << "the marker hides";
+    EXPECT_FALSE(bar->policeLine->gameObject().activeInHierarchy());
+    EXPECT_FALSE(bribe->BribeGO->activeSelf());
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
-    EXPECT_FALSE(Live()->isPolice) << "the payout calls the police off";
+    const auto stopCops = std::find_if(levelEvents.begin(), levelEvents.end(),
+                                       [](const auto& e) { return e.first == "use_stop_cops"; });
+    ASSERT_NE(stopCops, levelEvents.end());
+    EXPECT_EQ(stopCops->second, 1) << "the level played, not the counter";
+}
+
+// The time scale has one owner, the ad module: the button neither stops
+// the game when no advertisement comes up nor puts back a scale of its own
+// when one goes, which would run the game under the social network's cover.
+TEST_F(ScreensTest, TheBribeLeavesTheTimeScaleToTheAdModule) {
+    MakeCatalogue({MakeTemplate("L", {{.timePolice = 30}})});
+    BuildScreens();
+    struct Case {
+        const char* what;
+        AdMediation::Config ads;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"no fill", {.loadSeconds = 0, .fill = false}, false},
+        {"display fails", {.loadSeconds = 0, .failDisplay = true}, false},
+        {"shows", {.loadSeconds = 0}, true},
+    };
+    auto* bribe = Child(hud, "Bribe")->GetComponent<BribeButton>();
+    platform::sdk::SdkEvents::Attach(engine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdMediation::Reset();
+        AdMediation::SetConfig(c.ads);
+        platform::GameObject* module = engine().CreateObject("AdvModule");
+        module->AddComponent<AdvModule>();
+        Frames(3);
+        Live()->Police();
+        bribe->BribeClicked();
+        Frames(2);
+        if (!c.shows) {
+            EXPECT_FALSE(AdMediation::IsAdShowing());
+            EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
+            EXPECT_FALSE(bribe->isAdShowing()) << "the button is usable again";
+            engine().Destroy(module);
+            Frames(1);
+            continue;
+        }
+        ASSERT_TRUE(AdMediation::IsRewardedShowing());
+        EXPECT_FLOAT_EQ(platform::Time::timeScale(), AdvModule::kAdTimeScale);
+        // The social network covers the game while the advertisement plays.
+        Common::PauseStack::Hold(Common::PauseStack::kSocial, 0);
+        Seconds(static_cast<float>(AdMediation::SecondsLeft()) + 0.1f);
+        AdMediation::CloseAd();
+        Frames(2);
+        EXPECT_FALSE(Live()->isPolice) << "watched: the police are off";
+        EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0) << "still covered";
+        Common::PauseStack::Release(Common::PauseStack::kSocial);
+        EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
+        engine().Destroy(module);
+        Frames(1);
+    }
+}
+
+// The end screen's X3 with the real ad module, pressed as a player does:
+// the run's money is paid three times in all, so twice more now (the run's
+// own share is banked with the next load), and only once.
+TEST_F(ScreensTest, X3PaysTwiceTheRunsMoneyOnce) {
+    MakeCatalogue({MakeTemplate("L", {{}}, {{{0, 0, 0}, 30}})});
+    BuildScreens();
+    AttachAds();
+    Player::Instance().SetMoney(100);
+    Player::Instance().LevelScore = 30;
+    ui->ShowWin(0, 30, true, false);
+    Frames(150);
+    auto* lc = end->GetComponent<LevelComplete>();
+    platform::GameObject* x3 = &lc->x3button->gameObject();
+    ASSERT_TRUE(x3->activeInHierarchy());
+    ASSERT_TRUE(lc->x3button->IsInteractable());
+    auto close = [this] {
+        input_->Tap(input_->frame(), AdMediation::CloseButtonRect().center());
+        Frames(2);
+    };
+
+    // Closed early: nothing, and the offer stays.
+    Press(x3);
+    ASSERT_TRUE(AdMediation::IsRewardedShowing());
+    close();
+    EXPECT_EQ(Player::Instance().Money(), 100);
+    EXPECT_TRUE(lc->x3button->IsInteractable());
+
+    // Watched: twice the run's money now, the score reads three times.
+    Frames(2);
+    Press(x3);
+    ASSERT_TRUE(AdMediation::IsRewardedShowing());
+    Seconds(static_cast<float>(AdMediation::SecondsLeft()) + 0.1f);
+    close();
+    EXPECT_EQ(Player::Instance().Money(), 160);
+    EXPECT_EQ(lc->textScore->text, "90");
+    EXPECT_FALSE(lc->x3button->IsInteractable());
+
+    // A second press, a direct call and a replayed reward event pay nothing.
+    Press(x3);
+    lc->X3Pressed();
+    Frames(2);
+    EXPECT_FALSE(AdMediation::IsAdShowing());
+    AdMediation::Rewarded().onRewardReceived(AdvModule::RewardedAdUnitId, "reward", 1);
+    lc->X3GetRewards();
+    EXPECT_EQ(Player::Instance().Money(), 160);
+
+    // Next banks the run's own share: three times 30 in all.
+    Press(lc->ButtonNext.Get());
+    Frames(20);
+    EXPECT_EQ(Player::Instance().Money(), 190);
+    std::vector<std::pair<std::string, int>> x3Events;
+    for (const auto& e : levelEvents)
+        if (e.first.find("x3") != std::string::npos) x3Events.push_back(e);
+    EXPECT_EQ(x3Events, (std::vector<std::pair<std::string, int>>{
+                            {"use_x3_reward", 1}, {"use_x3_reward", 1}, {"get_x3_reward", 1}}));
+}
+
+// The screens' root as the game scene has it (stretched, fitted by the safe
+// area): once the banner shows, the HUD and the end screen sit above its
+// strip, so it covers none of their buttons.
+TEST_F(ScreensTest, TheBannerCoversNoButton) {
+    MakeCatalogue({MakeTemplate("L", {{.timePolice = 30}}, {{{0, 0, 0}, 30}})});
+    platform::GameObject* root = engine().CreateObject("Screens", &canvas->transform());
+    auto& rootRect = platform::ui::RequireRect(*root);
+    rootRect.SetAnchors({0, 0}, {1, 1});
+    rootRect.SetSizeDelta({0, 0});
+    root->AddComponent<Gameplay::GUI::SafeArea>();
+    auto instantiate = [&](const char* file) {
+        platform::SceneLoadResult r =
+            loader_->Instantiate(std::string("ui/") + file, &root->transform());
+        EXPECT_TRUE(r) << r.error;
+        return r.root;
+    };
+    hud = instantiate("Hud.json");
+    end = instantiate("EndScreen.json");
+    end->SetActive(false);
+    ui = engine().CreateObject("UIManager")->AddComponent<UIManager>();
+    ui->IngameUI = hud;
+    ui->LevelCompleteUI = end;
+    end->GetComponent<LevelComplete>()->reloadScene = reload;
+    AttachAds();
+    Frames(2);
+    const float banner = AdMediation::BannerPixels();
+    ASSERT_GT(banner, 0) << "the banner shows after the SDK is up";
+    platform::ui::UI::UpdateLayout();
+    EXPECT_NEAR(root->GetComponent<platform::ui::RectTransform>()->ScreenRect().yMin(), banner,
+                0.5f);
+
+    auto buttonsClear = [&](platform::GameObject* screen) {
+        int seen = 0;
+        platform::ui::UI::UpdateLayout();
+        for (auto* b : screen->GetComponentsInChildren<platform::ui::Button>()) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            ++seen;
+            const platform::Rect r =
+                b->gameObject().GetComponent<platform::ui::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.yMin(), banner - 0.5f) << b->gameObject().name();
+        }
+        EXPECT_GT(seen, 0);
+    };
+    Live()->Police();  // the bribe button shows too
+    Frames(2);
+    buttonsClear(hud);
+    Player::Instance().LevelScore = 30;
+    ui->ShowWin(0, 30, true, false);
+    Frames(150);
+    buttonsClear(end);
 }
 
 TEST_F(ScreensTest, TheLoadingCoverHoldsTheGameThenLetsItPlay) {

@@ -20,8 +20,9 @@ bool AutoplayBot::State::PressEnd() {
     }
     // A moment on the screen, as a player reads it.
     if (now - endSeenAt < AutoplayScreens::ReadSeconds(what) || Busy()) return true;
-    if (ads->TakeOffer()) return true;
+    if (ads->TakeOffer(what)) return true;
     Tap(*at);
+    if (auto* lm = LevelManager::instance.Get()) ads->LeftScreen(what, lm->GetLevelIndex() + 1);
     endSeenAt = now;  // one tap per half second if the first did not take
     return true;
 }

@@ -488,6 +488,12 @@ float AdMediation::BannerHeight() {
     return IsBannerShown() ? kBannerHeight : 0;
 }
 
+float AdMediation::BannerPixels() {
+    if (!IsBannerShown()) return 0;
+    const ui::Canvas* canvas = S().banner->GetComponent<ui::Canvas>();
+    return kBannerHeight * (canvas ? canvas->ComputeScaleFactor() : 1.f);
+}
+
 bool AdMediation::IsAdShowing() {
     return static_cast<bool>(S().screen.root);
 }

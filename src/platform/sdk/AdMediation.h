@@ -88,6 +88,8 @@ public:
     static bool IsBannerShown();
     // Canvas units the banner takes at the bottom of the screen: 0 when hidden.
     static float BannerHeight();
+    // The same in window pixels at the current window size.
+    static float BannerPixels();
 
     // The advertisement screen, for the screens that wait on it and the bot.
     static bool IsAdShowing();
