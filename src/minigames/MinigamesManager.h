@@ -50,7 +50,8 @@ public:
             .Add("SetCurrentMinigameWon", &MinigamesManager::SetCurrentMinigameWon)
             .Add("ExitMinigame", &MinigamesManager::ExitMinigame)
             .Add("OnSkip", &MinigamesManager::OnSkip)
-            .Add("DeclineOffer", &MinigamesManager::DeclineOffer);
+            .Add("DeclineOffer", &MinigamesManager::DeclineOffer)
+            .Add("SkipMinigame", &MinigamesManager::SkipMinigame);
     }
 
     // ---- the stored progress string ----
@@ -76,8 +77,12 @@ public:
     void SetCurrentMinigameWon();
     void ExitMinigame();
     void OnSkip();
+    // The offer: its dialog, and the level held under it.
+    void ShowOffer();
     // The offer's "no thanks": the dialog goes and the level plays.
     void DeclineOffer();
+    // The bonus screen's skip control: the skip event, then leave.
+    void SkipMinigame();
 
     // A bonus level is shown (entered and not yet left).
     bool IsInBonusLevel() const { return entered_ >= 0; }
@@ -97,5 +102,5 @@ private:
 
     int entered_ = -1;  // the index entered, -1 while none is shown
     bool offerShown_ = false;
-    bool wonThisEntry_ = false;
+    bool held_ = false;
 };
