@@ -85,10 +85,6 @@ void HammerToolPinata::OnCollisionEnter(const platform::Collision&) {
     Gameplay::GameFeedback::PinataHit();
 }
 
-void HammerToolPinata::OnTriggerEnter(platform::Collider&) {
-    Gameplay::GameFeedback::PinataHit();
-}
-
 // ---- the piñata ----
 
 void Pinata::PlaceReward(GameObject* reward) {

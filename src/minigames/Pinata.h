@@ -114,5 +114,4 @@ class HammerToolPinata : public platform::Component {
     BREAKIN_COMPONENT(HammerToolPinata)
 public:
     void OnCollisionEnter(const platform::Collision& collision) override;
-    void OnTriggerEnter(platform::Collider& other) override;
 };

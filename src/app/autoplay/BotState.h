@@ -385,6 +385,9 @@ struct AutoplayBot::State {
     void WorkTargets(const std::vector<GameObject*>& targets, Tools tool);
     void TakeLoot(Level& lv);
     bool PressEnd();
+    // ---- bonus levels (autoplay/Bonus.cpp) ----
+    // Plays the bonus level on screen; true while one is shown.
+    bool PlayBonus();
 };
 
 }  // namespace app

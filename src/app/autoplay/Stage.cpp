@@ -13,6 +13,7 @@ void AutoplayBot::State::Think() {
         return;
     }
     if (PressEnd()) return;
+    if (PlayBonus()) return;
     if (!gm || !gm->IsPlaying() || !lv || lv->IsDone()) {
         Release();
         return;
