@@ -1,3 +1,5 @@
+
+
 // Joints (Joint.h) on Bullet's constraints, and the waking of bodies whose
 // support went away.
 #include <cmath>
@@ -12,6 +14,7 @@ namespace {
 constexpr btScalar kJointErp = 1.0f;
 constexpr int kJointIterations = 30;
 constexpr int kProjectionPasses = 4;
+constexpr btScalar kStretchDamping = 0.3f;
 
 // A frame whose z axis is the given direction (Bullet turns hinges about z).
 btMatrix3x3 BasisAlong(const Vec3& axis) {
@@ -131,12 +134,21 @@ void PhysicsWorld::Impl::ProjectJoints() {
             }
             btVector3 d = pb - pa;
             if (d.length2() < btScalar(1e-10)) continue;
+            const btVector3 n = d.normalized();
             for (auto [body, share] : {std::pair{&a, wa / (wa + wb)}, {&b, -wb / (wa + wb)}}) {
                 if (share == 0) continue;
                 btTransform t = body->getWorldTransform();
                 t.setOrigin(t.getOrigin() + d * share);
                 body->setWorldTransform(t);
                 body->setInterpolationWorldTransform(t);
+                // Part of what still carries it off the anchor goes too, or
+                // the next step pulls it off again and a chain bounces on its
+                // links.
+                const btVector3 dir = share > 0 ? n : -n;
+                const btScalar away = body->getLinearVelocity().dot(dir);
+                if (away < 0)
+                    body->setLinearVelocity(body->getLinearVelocity() -
+                                            dir * (away * kStretchDamping));
             }
         }
     }
