@@ -240,6 +240,16 @@ void PuzzleGame::ResetMinigame() {
     SwitchAlarmLight(false);
 }
 
+bool PuzzleGame::IsMidPlay() const {
+    const PuzzleObstacle* up = ObstacleUpper.Get();
+    const PuzzleObstacle* mid = ObstacleMiddle.Get();
+    const PuzzleActivator* a = Activator.Get();
+    const RewardCatcher* c = a ? a->catcher.Get() : nullptr;
+    const PuzzleAlarm* al = Alarm.Get();
+    return ((up && up->IsOpen()) || (mid && mid->IsOpen())) && !(c && c->HasCaught()) &&
+           !(al && al->Fired());
+}
+
 void PuzzleGame::ShowDialog() {
     PuzzleActivator* a = Activator.Get();
     BonusLevel* b = a ? a->CatcherBonusLevel() : nullptr;

@@ -138,6 +138,8 @@ public:
     void ShowDialog();
     void OnRestart();
     int Attempt() const { return attempt_; }
+    // A bar is open and the ball is on its way (for pictures and the bot).
+    bool IsMidPlay() const;
 
     void Awake() override;
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include "minigames/BonusLevelComplete.h"
 #include "minigames/MinigameReward.h"
 #include "minigames/PrizeAnimation.h"
+#include "minigames/RopesRope.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tween.h"
@@ -46,6 +47,14 @@ void RopesMinigame::SetCutters(bool on) {
 bool RopesMinigame::CuttersReady() const {
     const auto* c = cutters.Get();
     return c && c->enabled() && !ended_;
+}
+
+bool RopesMinigame::IsMidPlay() const {
+    const Ropes* r = CurrentRopes();
+    if (!r || ended_) return false;
+    for (const Rope* rope : r->gameObject().GetComponentsInChildren<Rope>())
+        if (rope->IsCut()) return true;
+    return false;
 }
 
 void RopesMinigame::StartAttempt() {

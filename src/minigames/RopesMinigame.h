@@ -59,6 +59,8 @@ public:
     void ShowRestart();
 
     bool CuttersReady() const;  // the cutters take taps in this attempt
+    // A rope is cut and the prize is on its way (for pictures and the bot).
+    bool IsMidPlay() const;
     bool WinStarted() const { return winStarted_; }
     int Attempt() const { return attempt_; }
 
