@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RendererComponent.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
@@ -51,6 +52,9 @@ void MinigameReward::Update() {
     bg->transform().Rotate(Vec3(0, 0, -2 * platform::Time::timeScale()));
     if (!bg->activeInHierarchy()) return;
     if (auto* sprite = bg->GetComponent<platform::SpriteRenderer>()) sprite->color = HaloColor();
+    // A halo made of meshes (rays) takes the same blend as a tint.
+    for (auto* mesh : bg->GetComponentsInChildren<platform::MeshRenderer>())
+        mesh->SetInstanceColor(HaloColor());
     if (transparencyChangeTime > 0)
         BGTransparency += platform::Time::deltaTime() / transparencyChangeTime;
     else

@@ -236,7 +236,12 @@ void MinigamesManager::RunCurrentMinigame() {
     if (!level) return;
     entered_ = currentLevelindex;
     HoldLevel();
-    if (auto* ui = Gameplay::GUI::UIManager::Instance.Get()) ui->SwitchUI(false);
+    if (auto* ui = Gameplay::GUI::UIManager::Instance.Get()) {
+        // The shop waits under the bonus level and comes back after it.
+        shopWasShown_ = ui->IsShopShown();
+        if (shopWasShown_) ShowObject(ui->Shop, false);
+        ui->SwitchUI(false);
+    }
     level->gameObject().SetActive(true);
     if (GameObject* mark = level->MyCameraTransform.Get(); mark && cam) {
         // A stage move still running would pull the camera back.
@@ -293,7 +298,11 @@ void MinigamesManager::ExitMinigame() {
     if (!IsInBonusLevel()) return;
     const int left = entered_;
     entered_ = -1;
-    if (auto* ui = Gameplay::GUI::UIManager::Instance.Get()) ui->SwitchUI(true);
+    if (auto* ui = Gameplay::GUI::UIManager::Instance.Get()) {
+        ui->SwitchUI(true);
+        if (shopWasShown_) ui->ShowShop();
+    }
+    shopWasShown_ = false;
     if (GameObject* cam = mainCam.Get()) {
         platform::Tween::Cancel(cam);
         // The stage's own camera rotation comes back with its position.

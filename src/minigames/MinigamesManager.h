@@ -103,4 +103,5 @@ private:
     int entered_ = -1;  // the index entered, -1 while none is shown
     bool offerShown_ = false;
     bool held_ = false;
+    bool shopWasShown_ = false;
 };

@@ -177,6 +177,9 @@ void Pinata::Burst() {
     if (GameObject* origin = RewardOrigin.Get()) {
         // The reward leaves the piñata's body to rise on its own.
         origin->transform().SetParent(transform().parent(), true);
+        // Upright, whatever the swinging body's turn: it then tips over to
+        // (90, 0, 0) without crossing an angle's wrap.
+        origin->transform().SetRotation(platform::Quat(1, 0, 0, 0));
         auto* body = origin->GetComponent<platform::Rigidbody>();
         if (!body) body = origin->AddComponent<platform::Rigidbody>();
         body->SetUseGravity(false);
