@@ -68,6 +68,7 @@ void VasesMinigame::Start() {
         return;
     }
     myBonusClass = gameObject().GetComponentInParent<BonusLevel>();
+    if (GameObject* hammer = HammerGO.Get()) hammerRest_ = hammer->transform().localPosition();
     Show(BonusDialog, false);
     Show(PickText, false);
     GenerateVases();
@@ -318,6 +319,14 @@ void VasesMinigame::Smash() {
     if (GameObject* pivot = HammerRotationGO.Get()) {
         Tween::Cancel(hammerRotate);
         hammerRotate = Tween::RotateLocal(pivot, Vec3(-10, 0, 0), 1).SetEase(Ease::OutElastic).id();
+    }
+    // Out of the way of the prize once the strike has landed.
+    if (GameObject* hammer = HammerGO.Get()) {
+        Tween::Cancel(hammerMove);
+        hammerMove = Tween::MoveLocal(hammer, hammerRest_, 0.6f)
+                         .SetDelay(0.5f)
+                         .SetEase(Ease::InOutQuad)
+                         .id();
     }
 }
 

@@ -94,4 +94,5 @@ private:
     platform::Ref<VaseObject> picked_;
     int32_t pairA_ = -1, pairB_ = -1;
     bool ended_ = false;  // GameEnd ran: the win is reported once
+    platform::Vec3 hammerRest_{0};
 };

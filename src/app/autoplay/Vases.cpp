@@ -23,7 +23,14 @@ void PlayVases(BonusFinger& bot, BonusLevel& level) {
         }
         return;
     }
-    if (!game->pickingVase) return;
+    static double pickingSince = -1;
+    if (!game->pickingVase) {
+        pickingSince = -1;
+        return;
+    }
+    // A moment to look at the row, as a player does.
+    if (pickingSince < 0) pickingSince = now;
+    if (now - pickingSince < 1.0) return;
     GameObject* best = nullptr;
     float bestX = 1e9f;
     for (auto& ref : game->VasesList) {
