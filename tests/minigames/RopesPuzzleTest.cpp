@@ -12,6 +12,7 @@
 #include "foundation/Player.h"
 #include "minigames/BonusLevel.h"
 #include "minigames/MinigameReward.h"
+#include "minigames/MinigamesManager.h"
 #include "minigames/PuzzleGame.h"
 #include "minigames/RopesMinigame.h"
 #include "minigames/RopesRope.h"
@@ -79,12 +80,23 @@ protected:
 
 // ---- ropes --------------------------------------------------------------------------------
 
+// Entered through the rotation (puzzle and piñata won, their files absent),
+// so a win marks the progress and a skip sends the rotation's events.
 class RopesTest : public BonusSceneTest {
 protected:
     void SetUp() override {
         BonusSceneTest::SetUp();
-        root = Enter("ropes.json");
-        ASSERT_NE(root, nullptr);
+        Player::Instance().SetBonusLevelsProgress("1100");
+        GameObject* go = engine().CreateObject("Minigames");
+        manager = go->AddComponent<MinigamesManager>();
+        manager->BonusLevelScenes = {"minigames/absent-0.json", "minigames/absent-1.json",
+                                     "minigames/ropes.json"};
+        manager->LoadBonusLevels(*loader_);
+        Frames(1);
+        manager->RunCurrentMinigame();
+        Frames(2);
+        ASSERT_TRUE(manager->IsInBonusLevel());
+        root = &manager->CurrentBonusLevel()->gameObject();
         game = root->GetComponentInChildren<RopesMinigame>();
         ASSERT_NE(game, nullptr);
     }
@@ -98,6 +110,7 @@ protected:
 
     GameObject* root = nullptr;
     RopesMinigame* game = nullptr;
+    MinigamesManager* manager = nullptr;
 };
 
 // Two ropes hold the chest where it hangs; the cutters come on after 1 s.
@@ -129,9 +142,15 @@ TEST_F(RopesTest, RightOrderWinsAndPaysOnce) {
     EXPECT_EQ(Player::Instance().Money(), money);  // not yet: 4 s after the goal
     Seconds(4);
     EXPECT_EQ(Player::Instance().Money(), money + 400);
-    EXPECT_EQ(Events(), std::vector<std::string>{"bonus_Ropes_get_reward"});
-    Seconds(5);  // a bouncing chest or a late event pays nothing more
+    EXPECT_EQ(Events(), (std::vector<std::string>{"bonus_Ropes_start", "bonus_Ropes_get_reward"}));
+    EXPECT_EQ(Player::Instance().BonusLevelsProgress(), "1110");
+    EXPECT_FALSE(manager->IsInBonusLevel());
+    // A second goal event (the chest bouncing in the crate) pays nothing
+    // more and marks no other bonus level won.
+    if (Ropes* r = game->CurrentRopes()) r->OnWin();
+    Seconds(5);
     EXPECT_EQ(Player::Instance().Money(), money + 400);
+    EXPECT_EQ(Player::Instance().BonusLevelsProgress(), "1110");
 }
 
 // Left rope first: the chest swings through the laser fence. The dialog
@@ -161,7 +180,8 @@ TEST_F(RopesTest, WrongOrderSetsTheAlarmOffAndRestartBuildsAFreshSetUp) {
     EXPECT_EQ(setups, 1);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(game->CurReward()->transform().parent(), &game->Prize()->transform());
-    EXPECT_EQ(Events(), (std::vector<std::string>{"bonus_Ropes_restart", "bonus_Ropes_restart"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"bonus_Ropes_start", "bonus_Ropes_restart",
+                                                  "bonus_Ropes_restart"}));
     // The new set-up plays: right order now.
     Seconds(1.2);
     RopeOf("R")->Cut(3);
@@ -172,8 +192,8 @@ TEST_F(RopesTest, WrongOrderSetsTheAlarmOffAndRestartBuildsAFreshSetUp) {
 }
 
 // Cutting the second rope before the chest has swung over the crate drops
-// it on the floor: a fall, reported once, kept through a restart (the skip
-// after it counts as a skip after a fail).
+// it on the floor: a fall, reported once and kept through a restart, so the
+// skip after it is also a skip after a fail; the progress stays.
 TEST_F(RopesTest, EarlySecondCutIsAFallKeptThroughARestart) {
     Seconds(1.2);
     RopeOf("R")->Cut(3);
@@ -182,9 +202,15 @@ TEST_F(RopesTest, EarlySecondCutIsAFallKeptThroughARestart) {
     EXPECT_TRUE(game->IsFall());
     EXPECT_FALSE(game->WinStarted());
     EXPECT_TRUE(RestartShown());
-    EXPECT_EQ(Events(), std::vector<std::string>{"bonus_Ropes_fail"});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"bonus_Ropes_start", "bonus_Ropes_fail"}));
     game->Restart();
     EXPECT_TRUE(game->IsFall());
+    manager->OnSkip();
+    manager->ExitMinigame();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"bonus_Ropes_start", "bonus_Ropes_fail",
+                                                  "bonus_Ropes_restart", "bonus_Ropes_skip",
+                                                  "bonus_Ropes_skipafterfail"}));
+    EXPECT_EQ(Player::Instance().BonusLevelsProgress(), "1100");
 }
 
 // A rope with nothing to hold is not built (no crash, a clear line), and one
