@@ -368,8 +368,8 @@ void Level::Update() {
             if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
         } else if (isPolice && !IsHeld()) {
             // The timer tutorial (Tutorial.isTutorialTimer) holds the countdown
-            // once it exists; without it the countdown always runs. A screen
-            // that holds the level (the shop, a bonus level) holds it too.
+            // once it exists; without it the countdown always runs. A bonus
+            // level over the level holds it too.
             const float dt = platform::Time::deltaTime();
             if (isStopPolice) {
                 timeStopPolice -= dt;
@@ -392,8 +392,8 @@ void Level::Update() {
 }
 
 bool Level::IsHeld() const {
-    GameManager* gm = GameManager::Instance.Get();
-    return gm && gm->mode() == GameManager::GameMode::game_starting;
+    auto& held = LevelFlowLinks::Get().isLevelHeld;
+    return held && held();
 }
 
 bool Level::LootInFlight() const {

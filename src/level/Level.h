@@ -115,7 +115,7 @@ private:
     bool isRewardAvailable_ = false;
     bool isDone_ = false;
     bool LootInFlight() const;
-    // A screen over the level (the shop, a bonus level) keeps it from playing.
+    // A bonus level over the level keeps its countdown waiting.
     bool IsHeld() const;
     bool winChecked_ = false;
     // Seconds the end waited for taken pieces still flying out of the view.

@@ -107,6 +107,7 @@ void MinigamesManager::Awake() {
         MinigamesManager* m = self.Get();
         return m && m->IsMinigamesLeft();
     };
+    links.isLevelHeld = [] { return HoldsLevel(); };
     AdvModule::SetBenefit("BonusLevel", [self](platform::Component*) {
         MinigamesManager* m = self.Get();
         if (!m) return;
@@ -141,6 +142,7 @@ void MinigamesManager::OnDestroy() {
     Instance.Reset();
     auto& links = Gameplay::LevelFlowLinks::Get();
     links.isMinigamesLeft = nullptr;
+    links.isLevelHeld = nullptr;
     links.showBonusLevelDialog = nullptr;
     AdvModule::SetBenefit("BonusLevel", nullptr);
 }
