@@ -84,6 +84,19 @@ TEST_F(BonusTest, ASecondWinInOneEntryDoesNotMarkTheNextGame) {
     EXPECT_EQ(Progress(), "1100");
 }
 
+TEST_F(BonusTest, AFailIsReportedOncePerAttempt) {
+    Build();
+    manager->RunCurrentMinigame();
+    BonusLevel* level = manager->CurrentBonusLevel();
+    EXPECT_TRUE(level->ReportFail());
+    EXPECT_FALSE(level->ReportFail());  // the ball on the alarm plate again
+    level->NewAttempt();                // the restart
+    EXPECT_TRUE(level->ReportFail());
+    manager->ExitMinigame();
+    manager->RunCurrentMinigame();  // a new entry starts clean
+    EXPECT_TRUE(manager->CurrentBonusLevel()->ReportFail());
+}
+
 TEST_F(BonusTest, AnAbsentSceneIsPassedOver) {
     Build({false, true, false, true});
     ASSERT_TRUE(manager->IsMinigamesLeft());
