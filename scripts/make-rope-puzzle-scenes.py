@@ -65,20 +65,22 @@ def text(t, size, color="#ffe17aff", outline=True):
 
 
 def reward(name, path, amount, coin_scale):
-    """A cash reward: a coin sprite with its amount, a halo and the icon for
-    the complete screen (the same look the other bonus levels use)."""
+    """A cash reward: a gold coin with its amount, a halo disc behind it and
+    the icon for the complete screen. The coin and halo are meshes: they are
+    drawn in the world, lit like the rest of the scene."""
     return obj(name, active=False, comps=[{
         "type": "MinigameReward",
         "MyReward": {"rewardType": "Cash", "quantity": amount},
         "MyBG": f"{path}/Halo", "MyImage": f"{path}/Icon", "MySprite": f"{path}/Coin",
         "transparencyChangeTime": 0.8}], children=[
-        obj("Halo", [0, 0, 0.05], [{"type": "SpriteRenderer", "sprite": "ui/glow",
-                                    "color": "#000000ff"}], scale=[0.9, 0.9, 0.9], active=False),
-        obj("Coin", None, [{"type": "SpriteRenderer", "sprite": "ui/coin"}],
-            scale=[coin_scale] * 3),
-        obj("Amount", [0, -0.38, -0.02], [{"type": "TextMesh", "text": f"+{amount}", "fontSize": 48,
-                                            "characterSize": 0.012, "color": "#ffe17aff",
-                                            "anchor": "MiddleCenter"}]),
+        mesh("Halo", [0, 0, 0.06], "Cylinder", [0.8 * coin_scale / 0.42, 0.01, 0.8 * coin_scale / 0.42],
+             "Sector Blink", rot=[90, 0, 0]),
+        obj("Coin", None, None, scale=[coin_scale / 0.42] * 3, children=[
+            mesh("Face", [0, 0, 0], "Cylinder", [0.36, 0.04, 0.36], "Gold", rot=[90, 0, 0]),
+            mesh("Rim", [0, 0, -0.005], "Cylinder", [0.28, 0.045, 0.28], "Brass", rot=[90, 0, 0])]),
+        obj("Amount", [0, -0.3, -0.05], [{"type": "TextMesh", "text": f"+{amount}", "fontSize": 48,
+                                           "characterSize": 0.012, "color": "#ffe17aff",
+                                           "anchor": "MiddleCenter"}]),
         obj("Icon", None, [rect([0.5, 0.5], [0.5, 0.5], [0, 0], [150, 170]),
                            {"type": "Image", "sprite": "ui/white", "raycastTarget": False,
                             "color": "#ffffff00"}], active=False, children=[
@@ -118,7 +120,8 @@ def restart_dialog(title, line, on_click):
 
 
 def hint(t):
-    return obj("Hint", None, [rect([0.5, 0.5], [0.5, 0.5], [0, 330], [500, 60]), text(t, 34)])
+    # Under the bonus screen's title, clear of it.
+    return obj("Hint", None, [rect([0.5, 0.5], [0.5, 0.5], [0, 250], [500, 60]), text(t, 34)])
 
 
 # ---- ropes ------------------------------------------------------------------------------
@@ -298,7 +301,7 @@ def puzzle():
             light("Fill", [2.2, 0.2, -3], 0.8, 12, "#b8d4ff"),
             slab("BackWall", [0, 0, 1.2], [10, 10, 0.2], "Room Wall"),
             slab("Table", [0, -2.1, -0.2], [4, 0.2, 2], "Wood"),
-            obj("Templates", None, None, [reward("Reward", f"{top}/Templates/Reward", 300, 0.95)],
+            obj("Templates", None, None, [reward("Reward", f"{top}/Templates/Reward", 300, 0.84)],
                 active=False),
             obj("Game", None, [
                 {"type": "PuzzleGame", "DialogUI": f"{game}/PuzzleCanvas/RestartDialog",
