@@ -113,7 +113,6 @@ void MinigamesManager::Awake() {
         if (!m) return;
         if (auto* ui = Gameplay::GUI::UIManager::Instance.Get())
             ShowObject(ui->BonusLevelDialog, false);
-        m->offerShown_ = false;
         m->RunCurrentMinigame();
     });
 }
@@ -190,14 +189,12 @@ void MinigamesManager::ShowOffer() {
     auto* ui = Gameplay::GUI::UIManager::Instance.Get();
     if (!ui || !ui->BonusLevelDialog) return;
     ShowObject(ui->BonusLevelDialog, true);
-    offerShown_ = true;
     HoldLevel();
 }
 
 void MinigamesManager::DeclineOffer() {
     if (auto* ui = Gameplay::GUI::UIManager::Instance.Get())
         ShowObject(ui->BonusLevelDialog, false);
-    offerShown_ = false;
 }
 
 bool MinigamesManager::HoldsLevel() {

@@ -101,7 +101,6 @@ private:
     void ReleaseLevel();
 
     int entered_ = -1;  // the index entered, -1 while none is shown
-    bool offerShown_ = false;
     bool held_ = false;
     bool shopWasShown_ = false;
 };
