@@ -7,6 +7,8 @@
 #include "level/LevelManager.h"
 #include "minigames/MinigamesManager.h"
 #include "minigames/Pinata.h"
+#include "minigames/PuzzleGame.h"
+#include "minigames/RopesMinigame.h"
 #include "minigames/VasesMinigame.h"
 #include "platform/log/Log.h"
 #include "ui/LevelComplete.h"
@@ -31,6 +33,8 @@ int SettleFrames(const std::string& name) {
     if (name == "bonus-pinata-reward") return 230;  // the prize has risen to its show point
     if (name == "bonus-vases-reward") return 100;   // the prize above its broken vase
     if (name == "bonus-pinata") return 40;
+    if (name == "bonus-ropes") return 25;   // the chest swinging on one rope
+    if (name == "bonus-puzzle") return 12;  // the ball on its way down
     return 20;
 }
 
@@ -43,6 +47,12 @@ std::string BonusScreen() {
         if (p->isGameEnded) return "bonus-pinata-reward";
         return p->PartsLeft() < 7 ? "bonus-pinata" : "";
     }
+    if (const auto* r =
+            level->gameObject().GetComponentInChildren<Gameplay::Minigames::RopesMinigame>())
+        return r->IsMidPlay() ? "bonus-ropes" : "";
+    if (const auto* g =
+            level->gameObject().GetComponentInChildren<Gameplay::Minigames::PuzzleGame>())
+        return g->IsMidPlay() ? "bonus-puzzle" : "";
     if (const VasesMinigame* v = VasesMinigame::Instance.Get();
         v && v->gameObject().activeInHierarchy()) {
         if (v->OpenedCount() >= 1) return "bonus-vases-reward";
