@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
 #include "level/LevelManager.h"
+#include "minigames/BonusLevel.h"
+#include "minigames/MinigamesManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -60,13 +63,20 @@ namespace {
 
 // Frame-time percentiles for --profile (main-thread CPU time of a frame
 // without the swap, milliseconds).
-void PrintProfile(std::vector<double>& ms) {
+void PrintProfile(std::vector<double>& ms, const std::string& where = "") {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * ms.size()))]; };
     std::printf(
-        "frame CPU time over %zu frames: p50 %.3f ms  p90 %.3f ms  p99 %.3f ms  max %.3f ms\n",
-        ms.size(), pct(0.5), pct(0.9), pct(0.99), ms.back());
+        "frame CPU time%s over %zu frames: p50 %.3f ms  p90 %.3f ms  p99 %.3f ms  max %.3f ms\n",
+        where.c_str(), ms.size(), pct(0.5), pct(0.9), pct(0.99), ms.back());
+}
+
+// The frames spent in each bonus level, by its name.
+void NoteBonusFrame(std::map<std::string, std::vector<double>>& perBonus, double ms) {
+    const MinigamesManager* mm = MinigamesManager::Instance.Get();
+    const BonusLevel* level = mm ? mm->CurrentBonusLevel() : nullptr;
+    if (level) perBonus[level->gameObject().name()].push_back(ms);
 }
 
 std::string EnsureFolder(const std::string& dir) {
@@ -391,6 +401,7 @@ int Run(Options o) {
     engine.LoadSceneNow("start-up");
 
     std::vector<double> frameMs, hudCalls;
+    std::map<std::string, std::vector<double>> bonusMs;
     const double limit = o.seconds ? *o.seconds : -1;
     // A bot or a replay that never gets anywhere still ends.
     const double runLimit =
@@ -410,6 +421,7 @@ int Run(Options o) {
         if (o.profile) {
             const double present = gfx->window() ? gfx->window()->lastPresentCpuMs() : 0;
             frameMs.push_back(Window::ThreadCpuMs() - cpu0 - present);
+            NoteBonusFrame(bonusMs, frameMs.back());
             // The interface's share of the draw calls while the HUD is what
             // the player sees.
             const std::string screen = ScreenShots::CurrentScreen();
@@ -493,6 +505,8 @@ int Run(Options o) {
     }
     if (o.profile) {
         PrintProfile(frameMs);
+        for (auto& [name, ms] : bonusMs)
+            PrintProfile(ms, " in the bonus level " + name);
         if (!hudCalls.empty()) {
             std::sort(hudCalls.begin(), hudCalls.end());
             std::printf(

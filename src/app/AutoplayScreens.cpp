@@ -61,6 +61,9 @@ std::optional<platform::Vec2> AutoplayScreens::NextTap(std::string& what) {
         if (auto at = pick(ui->LevelCompleteUI, "Next")) return at;
         return pick(ui->LevelCompleteUI, "Retry");
     }
+    // The bonus screens stand over the shop.
+    if (Shown(ui->BonusCompleteUI)) return pick(ui->BonusCompleteUI, "Collect");
+    if (Shown(ui->BonusLevelDialog)) return pick(ui->BonusLevelDialog, "Play");
     if (ui->IsShopShown()) return pick(ui->Shop, "Play");
     return std::nullopt;
 }

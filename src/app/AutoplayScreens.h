@@ -18,6 +18,7 @@ public:
     // How long a player looks before pressing it: the end screen's stars
     // land in about two seconds.
     static double ReadSeconds(const std::string& what) {
+        if (what == "Collect") return 1.5;
         return what == "Next" || what == "Retry" ? 2.2 : 0.5;
     }
 };

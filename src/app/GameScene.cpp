@@ -10,6 +10,7 @@
 #include "content/MaterialLibrary.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "minigames/MinigamesManager.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -126,6 +127,9 @@ void GameContent::BuildGame() {
         }
     }
     if (!levels) Log::Error(loader_.DisplayName("scenes/Game.json") + ": no LevelManager");
+    // Each bonus level is its own file; an absent one leaves its place empty.
+    if (auto* bonus = scene.root->GetComponentInChildren<MinigamesManager>(true))
+        bonus->LoadBonusLevels(loader_);
 
     Gameplay::Tools::ToolModels::Build();
     // Escape pauses; the menu builds itself on the game's canvas.

@@ -7,6 +7,11 @@
 #include "level/GameManager.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "minigames/MinigamesManager.h"
+#include "minigames/Pinata.h"
+#include "minigames/PuzzleGame.h"
+#include "minigames/RopesMinigame.h"
+#include "minigames/VasesMinigame.h"
 #include "platform/log/Log.h"
 #include "ui/LevelComplete.h"
 #include "ui/UIManager.h"
@@ -26,7 +31,36 @@ int SettleFrames(const std::string& name) {
     if (name == "win" || name == "arrested") return 120;
     if (name == "loading") return 70;
     if (name == "hud-police") return 240;  // the marker well on its way
+    if (name == "bonus-complete") return 60;
+    if (name == "bonus-pinata-reward") return 230;  // the prize has risen to its show point
+    if (name == "bonus-vases-reward") return 100;   // the prize above its broken vase
+    if (name == "bonus-pinata") return 40;
+    if (name == "bonus-ropes") return 25;   // the chest swinging on one rope
+    if (name == "bonus-puzzle") return 12;  // the ball on its way down
     return 20;
+}
+
+// A bonus level mid-play and its prize on show.
+std::string BonusScreen() {
+    const MinigamesManager* mm = MinigamesManager::Instance.Get();
+    const BonusLevel* level = mm ? mm->CurrentBonusLevel() : nullptr;
+    if (!level) return "";
+    if (const Pinata* p = level->gameObject().GetComponentInChildren<Pinata>()) {
+        if (p->isGameEnded) return "bonus-pinata-reward";
+        return p->PartsLeft() < 7 ? "bonus-pinata" : "";
+    }
+    if (const auto* r =
+            level->gameObject().GetComponentInChildren<Gameplay::Minigames::RopesMinigame>())
+        return r->IsMidPlay() ? "bonus-ropes" : "";
+    if (const auto* g =
+            level->gameObject().GetComponentInChildren<Gameplay::Minigames::PuzzleGame>())
+        return g->IsMidPlay() ? "bonus-puzzle" : "";
+    if (const VasesMinigame* v = VasesMinigame::Instance.Get();
+        v && v->gameObject().activeInHierarchy()) {
+        if (v->OpenedCount() >= 1) return "bonus-vases-reward";
+        return v->pickingVase ? "bonus-vases" : "";
+    }
+    return "";
 }
 
 }  // namespace
@@ -48,6 +82,9 @@ std::string ScreenShots::CurrentScreen() {
         const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
         return lc && lc->isWin() ? "win" : "arrested";
     }
+    if (Shown(ui->BonusCompleteUI)) return "bonus-complete";
+    if (Shown(ui->BonusLevelDialog)) return "bonus-offer";
+    if (const std::string bonus = BonusScreen(); !bonus.empty()) return bonus;
     if (ui->IsShopShown()) return "shop";
     if (std::string c = CollectionScreenName(); !c.empty()) return c;
     if (Shown(ui->PanelCollection))

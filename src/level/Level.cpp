@@ -366,9 +366,10 @@ void Level::Update() {
         } else if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0) {
             SetDone();
             if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
-        } else if (isPolice) {
+        } else if (isPolice && !IsHeld()) {
             // The timer tutorial (Tutorial.isTutorialTimer) holds the countdown
-            // once it exists; without it the countdown always runs.
+            // once it exists; without it the countdown always runs. A bonus
+            // level over the level holds it too.
             const float dt = platform::Time::deltaTime();
             if (isStopPolice) {
                 timeStopPolice -= dt;
@@ -388,6 +389,11 @@ void Level::Update() {
     }
 
     if (dev && Input::GetKeyDown(Key::N)) Police();
+}
+
+bool Level::IsHeld() const {
+    auto& held = LevelFlowLinks::Get().isLevelHeld;
+    return held && held();
 }
 
 bool Level::LootInFlight() const {

@@ -115,6 +115,8 @@ private:
     bool isRewardAvailable_ = false;
     bool isDone_ = false;
     bool LootInFlight() const;
+    // A bonus level over the level keeps its countdown waiting.
+    bool IsHeld() const;
     bool winChecked_ = false;
     // Seconds the end waited for taken pieces still flying out of the view.
     float lootFlightWait_ = 0;

@@ -37,6 +37,9 @@ struct LevelFlowLinks {
 
     // ---- minigames ----
     std::function<bool()> isMinigamesLeft;  // MinigamesManager.IsMinigamesLeft (absent: true)
+    // The bonus offer or a bonus level stands over the level: its police
+    // countdown waits (absent: never held).
+    std::function<bool()> isLevelHeld;
 
     // ---- lair and collection ----
     std::function<float()> lairFactor;  // Lair.GetFactor: money factor of loot (absent: 1)

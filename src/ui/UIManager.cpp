@@ -162,7 +162,10 @@ void UIManager::UpdateMoney() {
 
 bool UIManager::HoldsMode() {
     const UIManager* m = Instance.Get();
-    return m && (Shown(m->FakeUI) || m->IsShopShown());
+    // The bonus offer, a bonus level and its complete screen hold the level
+    // too: nobody may be arrested behind them.
+    return m && (Shown(m->FakeUI) || m->IsShopShown() || Shown(m->BonusLevelDialog) ||
+                 Shown(m->BonusUI) || Shown(m->BonusCompleteUI));
 }
 
 bool UIManager::IsShopShown() const {
@@ -191,7 +194,7 @@ void UIManager::ShowShop() {
 void UIManager::HideShop() {
     Show(Shop, false);
     GameManager* gm = GameManager::Instance.Get();
-    if (gm && !Shown(FakeUI)) gm->SetModePlay();
+    if (gm && !HoldsMode()) gm->SetModePlay();
     if (StartMenu)
         Show(StartMenu, true);
     else if (gm)

@@ -397,6 +397,9 @@ struct AutoplayBot::State {
     // The shelf's part of that visit: claims complete sets (Collection.cpp).
     bool VisitCollection();
     bool SlideShelfTo(Vec2 at);
+    // ---- bonus levels (autoplay/Bonus.cpp) ----
+    // Plays the bonus level on screen; true while one is shown.
+    bool PlayBonus();
 };
 
 }  // namespace app

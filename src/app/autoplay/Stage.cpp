@@ -14,6 +14,7 @@ void AutoplayBot::State::Think() {
     }
     if (VisitLair()) return;
     if (PressEnd()) return;
+    if (PlayBonus()) return;
     if (!gm || !gm->IsPlaying() || !lv || lv->IsDone()) {
         Release();
         return;

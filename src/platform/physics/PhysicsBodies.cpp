@@ -5,6 +5,13 @@
 namespace platform {
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& r : joints)
+        if (r) {
+            if (r->c) world.removeConstraint(r->c.get());
+            r->c.reset();
+            JointAccess::World(*r->j) = nullptr;
+            JointAccess::Built(*r->j) = false;
+        }
     for (auto& b : bodies)
         if (b && b->inWorld) world.removeRigidBody(b->body.get());
     for (auto& r : colliders)
@@ -133,6 +140,7 @@ void PhysicsWorld::Impl::UpdateProxyLayer(ColliderRec& r) {
 void PhysicsWorld::Impl::PlaceLoose(ColliderRec& r, const FramePose& frame) {
     r.pose = BtPose(frame.position, frame.rotation);
     if (!r.objInWorld) return;
+    if (r.proxy.body == kNone) NoteSupportGone(r.obj);
     r.obj->setWorldTransform(r.pose);
     if (r.proxy.body != kNone) r.obj->setInterpolationWorldTransform(r.pose);
     world.updateSingleAabb(r.obj);
@@ -229,6 +237,7 @@ void PhysicsWorld::Impl::RemoveFromBullet(ColliderRec& r) {
         return;
     }
     r.staticOnly = false;
+    NoteSupportGone(r.obj);
     btBroadphaseProxy* p = r.obj->getBroadphaseHandle();
     pairCache.cleanProxyFromPairs(p, &dispatcher);
     broadphase.destroyProxy(p, &dispatcher);
@@ -255,6 +264,7 @@ void PhysicsWorld::Impl::Sync() {
     if (!pending.empty()) ProcessPending();
     if (!dirtyBodies.empty()) RebuildDirtyBodies();
     if (filtersDirty) RefreshFilters();
+    if (!joints.empty()) BuildJoints();
     syncing = false;
 }
 
@@ -397,6 +407,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRec& b, bool movedByCode) {
     btTransform objPose = BtPose(b.xf->position(), b.xf->rotation());
     btTransform w = objPose * b.principal;
     btRigidBody* body = b.body.get();
+    if (movedByCode && b.inWorld) NoteSupportGone(body);  // what rested on it
     body->setWorldTransform(w);
     bool kinematic = b.rb->isKinematic();
     // A kinematic body moved by code keeps its old interpolation pose, so the
@@ -515,7 +526,9 @@ void PhysicsWorld::Impl::Rebuild(BodyRec& b) {
     if (!rb.customCenterOfMass_) rb.centerOfMass_ = b.comLocal;
 
     // A fresh compound; the body leaves the world meanwhile so no contact
-    // algorithm keeps pointing into the old one.
+    // algorithm keeps pointing into the old one. Its joints are built again
+    // for the new centre of mass.
+    DropJointsOf(b.proxy.slot);
     if (b.inWorld) {
         world.removeRigidBody(body);
         b.inWorld = false;

@@ -10,6 +10,7 @@ namespace platform {
 void PhysicsWorld::Impl::Step(float dt) {
     if (dt <= 0) return;
     Sync();
+    WakeSleepers();
     // Contacts report the speeds bodies met with, not what the solver left.
     for (uint32_t bs : liveBodies) {
         BodyRec& b = Body(bs);
@@ -35,6 +36,7 @@ void PhysicsWorld::Impl::Step(float dt) {
             if (Rec(slot).objInWorld) moving.kinematic.push_back(Rec(slot).obj);
     }
     world.stepSimulation(dt, 0, dt);
+    if (!joints.empty()) ProjectJoints();
     // Bodies may go before the next step; the lists are made afresh then.
     moving.dynamic.clear();
     moving.kinematic.clear();
@@ -43,6 +45,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     Gather();
     Dispatch();
     if (world2D) world2D->Step();
+    if (!joints.empty()) CheckJointBreaks();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -252,7 +255,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!w.Owns(rb) || rb.world_ != this) return;
     uint32_t slot = rb.slot_;
     BodyRec& b = w.Body(slot);
+    w.DropJointsOf(slot);
     if (b.inWorld) {
+        w.NoteSupportGone(b.body.get());
         w.world.removeRigidBody(b.body.get());
         b.inWorld = false;
     }

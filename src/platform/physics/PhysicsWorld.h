@@ -44,6 +44,7 @@ namespace platform {
 class Engine;
 class Collider;
 class Rigidbody;
+class Joint;
 class GameObject;
 class PhysicsWorld2D;
 struct RaycastHit;
@@ -99,12 +100,16 @@ public:
     void BodyKinematicChanged(Rigidbody& rb);
     void EnsureBodyBuilt(Rigidbody& rb);  // compound and mass up to date
     void OnLayerChanged(GameObject& go);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void RebuildJoint(Joint& j);  // from its fields again, at the next sync
 
     // ---- counts, for tests and measurements ----
     size_t colliderCount() const;
     size_t bodyCount() const;
     size_t touchingPairCount() const;  // pairs kept (see above: heard ones)
     size_t sharedShapeCount() const;
+    size_t builtJointCount() const;  // joints with a live constraint
     // Every contact point Bullet holds from the last step, in world space,
     // with whether a trigger takes part (the development overlay reads it).
     void ForEachContactPoint(const std::function<void(const Vec3& point, bool trigger)>& f) const;

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsBullet.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Rigidbody.h"
@@ -93,6 +94,30 @@ struct BodyRec {
     bool synced = false;
     uint32_t listenStep = 0;  // the step listenBits were gathered in
     unsigned listenBits = 0;  // callbacks of its object and its parts' objects
+};
+
+// The joint's bookkeeping fields, for the world only.
+struct JointAccess {
+    static uint32_t& Slot(Joint& j) { return j.slot_; }
+    static PhysicsWorld*& World(Joint& j) { return j.world_; }
+    static bool& Built(Joint& j) { return j.built_; }
+    static bool& Broken(Joint& j) { return j.broken_; }
+    static void SetLoad(Joint& j, const Vec3& f, const Vec3& t) {
+        j.force_ = f;
+        j.torque_ = t;
+    }
+};
+
+// A joint's Bullet constraint and what rebuilding it needs.
+struct JointRec {
+    Joint* j = nullptr;
+    std::unique_ptr<btTypedConstraint> c;
+    btJointFeedback feedback;
+    uint32_t bodyA = kNone, bodyB = kNone;  // body slots while built
+    bool framesKnown = false;
+    bool wantsConnected = false;  // it had a connected body when first built
+    btTransform frameAObj;        // in the own object's frame
+    btTransform frameBObj;        // in the connected object's frame, or the world
 };
 
 struct PairState {
@@ -181,6 +206,13 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<PhysicsWorld2D> world2D;
 
+    std::vector<std::unique_ptr<JointRec>> joints;  // may hold holes
+    std::vector<uint32_t> freeJoints;
+    // Where support went away since the last step (a static collider moved
+    // or removed, a kinematic body moved, a body removed): bodies asleep
+    // there are woken before the step, or they would hang in the air.
+    std::vector<std::pair<btVector3, btVector3>> wakeBoxes;
+
     Impl() {
         world.setGravity(Bt(gravity));
         world.setForceUpdateAllAabbs(false);  // static objects move only when told
@@ -232,6 +264,17 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRec& b);
     void RefreshFilters();
     void PlaceBody(BodyRec& b, bool movedByCode);
+
+    // ---- joints (PhysicsJoints.cpp) ----
+    void BuildJoints();
+    bool BuildJoint(JointRec& r);
+    void TearDown(JointRec& r);
+    void DropJointsOf(uint32_t bodySlot);  // before the body leaves or is rebuilt
+    void ProjectJoints();                  // after the solver: bodies back onto their anchors
+    void CheckJointBreaks();
+    void NoteSupportGone(const btCollisionObject* o);
+    void NoteSupportGone(const btVector3& mn, const btVector3& mx);
+    void WakeSleepers();
 
     // ---- step ----
     void Step(float dt);
