@@ -16,6 +16,7 @@ public:
         : input_(std::move(input)) {}
 
     void SetTakeRewarded(bool take) { takeRewarded_ = take; }
+    bool takeRewarded() const { return takeRewarded_; }
     // Once a frame before anything else: true while an advertisement covers
     // the game (the bot's other work waits).
     bool Think();

@@ -1,5 +1,8 @@
 #include "app/ScreenShots.h"
 
+#include "meta/Roulette.h"
+#include "platform/ui/Text.h"
+
 #include <filesystem>
 
 #include "level/GameManager.h"
@@ -24,6 +27,10 @@ int SettleFrames(const std::string& name) {
     if (name == "win" || name == "arrested") return 120;
     if (name == "loading") return 70;
     if (name == "hud-police") return 240;  // the marker well on its way
+    if (name == "wheel-spin") return 100;  // the disc at full speed
+    if (name == "wheel-prize") return 75;  // the icon grown and on its way
+    if (name == "wheel") return 40;        // after the opening's pre-turn
+    if (name == "win-wheel-countdown") return 120;
     return 20;
 }
 
@@ -42,9 +49,18 @@ std::string ScreenShots::CurrentScreen() {
     if (!ui) return "";
     if (Shown(ui->FakeUI)) return "loading";
     if (Shown(ui->RateDialog)) return "rate-dialog";
+    if (Shown(ui->Roulette)) {
+        const Roulette* wheel = Roulette::Instance.Get();
+        if (!wheel || !wheel->IsBusy()) return "wheel";
+        return wheel->IsPrizeFlying() ? "wheel-prize" : "wheel-spin";
+    }
     if (Shown(ui->LevelCompleteUI)) {
         const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
-        return lc && lc->isWin() ? "win" : "arrested";
+        if (!lc || !lc->isWin()) return "arrested";
+        // The wheel button counting down after a paid spin.
+        const platform::ui::Text* cd = ui->RouletteButtonGOText.Get();
+        if (Shown(lc->ButtonRoulette) && cd && !cd->text.empty()) return "win-wheel-countdown";
+        return "win";
     }
     if (ui->IsShopShown()) return "shop";
     const Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();

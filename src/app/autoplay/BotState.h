@@ -385,6 +385,12 @@ struct AutoplayBot::State {
     void WorkTargets(const std::vector<GameObject*>& targets, Tools tool);
     void TakeLoot(Level& lv);
     bool PressEnd();
+    // The reward wheel's screen and the end screen's wheel button (Wheel.cpp).
+    bool WorkWheel();
+    double wheelSeenAt = -1;
+    bool wheelOpened = false;     // this end screen's wheel was opened
+    bool wheelPaidAsked = false;  // the paid spin was asked for in this opening
+    bool wheelSpun = false;       // a spin ran; its prize is not noted yet
 };
 
 }  // namespace app
