@@ -8,6 +8,7 @@
 #include "content/MaterialLibrary.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "meta/BoosterPictures.h"
 #include "meta/WheelPictures.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +47,7 @@ GameContent::GameContent(std::string assetDir)
     // The screens name their pictures ("ui/star"); they must exist before a
     // scene file is read.
     Gameplay::GUI::UiPictures::Register();
+    Gameplay::Boosters::BoosterPictures::Register();
     Gameplay::Rewards::WheelPictures::Register();
 }
 
@@ -92,6 +94,7 @@ void GameContent::RegisterScenes(Engine& engine) {
 
 void GameContent::BuildGame() {
     Gameplay::GUI::UiPictures::Register();  // again after an asset reset
+    Gameplay::Boosters::BoosterPictures::Register();
     Gameplay::Rewards::WheelPictures::Register();
     SceneLoadResult scene = loader_.Load("scenes/Game.json");
     sceneBroken_ = !scene;

@@ -385,6 +385,9 @@ struct AutoplayBot::State {
     void WorkTargets(const std::vector<GameObject*>& targets, Tools tool);
     void TakeLoot(Level& lv);
     bool PressEnd();
+    // Booster buttons pressed when one helps (Boosters.cpp); true when one was.
+    bool UseBoosters(Level& lv, LevelLayer& stage);
+    double boosterTapAt = -100;
     // The reward wheel's screen and the end screen's wheel button (Wheel.cpp).
     bool WorkWheel();
     double wheelSeenAt = -1;
