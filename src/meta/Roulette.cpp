@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,6 +79,7 @@ void Roulette::Fields(platform::FieldTable<Roulette>& t) {
         .Add("LastSector", &Roulette::LastSector)
         .Add("SpinButtonSprites", &Roulette::SpinButtonSprites)
         .Add("RimLights", &Roulette::RimLights)
+        .Add("SpinBlur", &Roulette::SpinBlur)
         .Add("PrizeLabel", &Roulette::PrizeLabel)
         .Add("spinned", &Roulette::spinned)
         .Add("firstFreeTmp", &Roulette::firstFreeTmp);
@@ -399,6 +401,20 @@ void Roulette::SectorEntered(WheelSector& sector) {
 }
 
 void Roulette::Update() {
+    // The faster the disc turns, the more its smeared picture shows: none
+    // below 200 degrees a second, nearly all from 1000 on.
+    if (platform::ui::Image* blur = SpinBlur.Get()) {
+        float speed = 0;
+        if (const GameObject* disc = Wheel.Get()) {
+            const float angle = AngleOf(disc->transform().up());
+            const float dt = platform::Time::deltaTime();
+            if (dt > 0) speed = std::abs(Wrap(angle - lastDrawnAngle_)) / dt;
+            lastDrawnAngle_ = angle;
+        }
+        platform::Color c = blur->color;
+        c.a = busy_ ? std::clamp((speed - 200.f) / 800.f, 0.f, 0.92f) : 0.f;
+        blur->color = c;
+    }
     // The rim's lights chase: twice a second at rest, eight times spinning.
     lightsClock_ += platform::Time::unscaledDeltaTime();
     const float period = busy_ ? 0.125f : 0.5f;

@@ -23,6 +23,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Assets.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 class WheelSector;
@@ -50,6 +51,8 @@ public:
     std::vector<std::shared_ptr<platform::Sprite>> SpinButtonSprites;  // 0 usable, 1 not
     // Two light rings on the rim that take turns; faster while it spins.
     std::vector<platform::Ref<platform::GameObject>> RimLights;
+    // The smeared disc drawn over the sectors while the disc turns fast.
+    platform::Ref<platform::ui::Image> SpinBlur;
     // The screen's title, which names the prize while it flies.
     platform::Ref<platform::ui::Text> PrizeLabel;
     bool spinned = false;
@@ -117,6 +120,7 @@ private:
     bool paidSpin_ = false;
     float discAngle_ = 0;
     float lightsClock_ = 0;
+    float lastDrawnAngle_ = 0;
     int lightsPhase_ = 0;
     platform::Ref<platform::GameObject> flyingCopy_;
     std::optional<RewardItem> lastPrize_;

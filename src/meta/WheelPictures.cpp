@@ -151,6 +151,35 @@ PicturePtr DiscPicture(int size) {
     return p;
 }
 
+// The disc smeared along its turn: each pixel the mean of the disc along an
+// arc of `degrees` through it, which is what the eye sees of a fast wheel.
+PicturePtr DiscBlurPicture(const Picture& disc, float degrees) {
+    const int size = disc.width;
+    PicturePtr p = Blank(size, size, "disc_blur");
+    const Vec2 c(size / 2.f);
+    constexpr int kSamples = 24;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vec2 d = Vec2(x + 0.5f, y + 0.5f) - c;
+            const float r = glm::length(d);
+            if (r > size / 2.f - 2) continue;
+            const float a0 = std::atan2(d.y, d.x);
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < kSamples; ++k) {
+                const float a = a0 + (k / float(kSamples - 1) - 0.5f) * degrees * kPi / 180;
+                const int sx = std::clamp(static_cast<int>(c.x + std::cos(a) * r), 0, size - 1);
+                const int sy = std::clamp(static_cast<int>(c.y + std::sin(a) * r), 0, size - 1);
+                const uint8_t* q = &disc.rgba[static_cast<size_t>((sy * size + sx) * 4)];
+                for (int i = 0; i < 4; ++i)
+                    acc[i] += q[i];
+            }
+            uint8_t* o = &p->rgba[static_cast<size_t>((y * size + x) * 4)];
+            for (int i = 0; i < 4; ++i)
+                o[i] = static_cast<uint8_t>(acc[i] / kSamples);
+        }
+    return p;
+}
+
 // The rim: a deep red ring with gold edges and sockets for the bulbs.
 PicturePtr RimPicture(int size, int bulbs) {
     PicturePtr p = Blank(size, size, "rim");
@@ -347,7 +376,9 @@ std::vector<std::pair<std::string, PicturePtr>> Draw() {
     std::vector<std::pair<std::string, PicturePtr>> e;
     auto add = [&](PicturePtr pic) { e.emplace_back("wheel/" + pic->name, pic); };
     constexpr int kBulbs = 16;
-    add(DiscPicture(512));
+    PicturePtr disc = DiscPicture(512);
+    add(disc);
+    add(DiscBlurPicture(*disc, 40));
     add(RimPicture(576, kBulbs));
     add(LightsPicture(576, kBulbs, false, "lights_a"));
     add(LightsPicture(576, kBulbs, true, "lights_b"));
