@@ -367,9 +367,9 @@ void Level::Update() {
             SetDone();
             if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
         } else if (isPolice) {
-            // The timer tutorial (Tutorial.isTutorialTimer) holds the countdown
-            // once it exists; without it the countdown always runs.
-            const float dt = platform::Time::deltaTime();
+            // The timer tutorial holds the countdown while it runs.
+            auto& timerTutorial = LevelFlowLinks::Get().isTutorialTimer;
+            const float dt = timerTutorial && timerTutorial() ? 0.f : platform::Time::deltaTime();
             if (isStopPolice) {
                 timeStopPolice -= dt;
                 if (timeStopPolice <= 0) {

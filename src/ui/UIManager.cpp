@@ -392,6 +392,10 @@ void UIManager::OnCollection(bool isTutorial) {
         Show(CameraCollection, true);
     }
     if (auto& open = UiLinks::Get().openCollection) open(isTutorial);
+    // The tenth level's visit shows the safe's money button.
+    const Game::LevelManager* lm = Game::LevelManager::instance.Get();
+    if (auto& step = UiLinks::Get().activateTutorialStep; step && lm && lm->GetLevelIndex() == 9)
+        step(7, platform::Vec3(0));
 }
 
 void UIManager::OnBackGame() {
@@ -406,6 +410,7 @@ void UIManager::OnBackGameNow() {
 
 void UIManager::LeaveCollection() {
     if (!Shown(PanelCollection)) return;
+    if (auto& end = UiLinks::Get().deactivateTutorialStep) end(7);
     if (CameraCollection) {
         Show(CameraMain, true);
         Show(CameraCollection, false);

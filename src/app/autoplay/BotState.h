@@ -394,6 +394,11 @@ struct AutoplayBot::State {
     bool wheelOpened = false;     // this end screen's wheel was opened
     bool wheelPaidAsked = false;  // the paid spin was asked for in this opening
     bool wheelSpun = false;       // a spin ran; its prize is not noted yet
+    // A start tip or a booster tutorial waiting for the player (Tutorial.cpp).
+    bool FollowTutorial();
+    double tipSeenAt = -1;
+    double boosterTutorialSeenAt = -1;
+    int swipeFrame = -1;  // frames into the swipe over the start tip
 };
 
 }  // namespace app

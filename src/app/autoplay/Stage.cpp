@@ -12,6 +12,7 @@ void AutoplayBot::State::Think() {
         Release();
         return;
     }
+    if (FollowTutorial()) return;
     if (PressEnd()) return;
     if (!gm || !gm->IsPlaying() || !lv || lv->IsDone()) {
         Release();
