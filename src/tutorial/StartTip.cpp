@@ -61,7 +61,10 @@ void SwipeTip::Start() {
 
 void SwipeTip::Update() {
     if (dismissed_) return;
-    if (Player::Instance().CurrentLevel() > 1) {
+    // The level counter and the level index can part (a skipped level, a
+    // stored index set without the counter): the tip belongs to the first
+    // level by either.
+    if (Player::Instance().CurrentLevel() > 1 || Tutorial::LevelIndex() > 0) {
         // A player past the first level never sees it, and the level they
         // resume keeps its mode: holding it at "starting" here, with no tap
         // left to release it, would freeze that level.

@@ -23,7 +23,10 @@ void ThreePointStep::Activate() {
         if (go) *poses[i] = go->transform().position();
     }
     // A level without the named pieces gets no hand pointing at nothing.
-    if (!tut1.Get() && !tut2.Get() && !tut3.Get()) return;
+    if (!tut1.Get() && !tut2.Get() && !tut3.Get()) {
+        deactivated_ = true;
+        return;
+    }
     platform::Ref<ThreePointStep> self = this;
     Tween::Value(&gameObject(), 0, 1, 1.5f, [](float) {}).SetOnComplete([self] {
         ThreePointStep* s = self.Get();

@@ -14,7 +14,10 @@ void TrackedTapStep::Activate() {
     isActive = true;
     // Without the button or its camera there is nothing to point at: a hand
     // tapping an empty spot would only mislead.
-    if (!Target.Get() || !collCam.Get()) return;
+    if (!Target.Get() || !collCam.Get()) {
+        deactivated_ = true;
+        return;
+    }
     Follow();
     ShowHand();
     Pulse();

@@ -231,7 +231,7 @@ TEST_P(BoosterTutorial, HoldsPlayPointsAtItsButtonAndEndsWithThePressOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BoosterTutorial,
                          testing::Values(BoosterCase{"laser", BoosterType::laser, 3, 1, 2},
-                                         BoosterCase{"c4", BoosterType::c4, 4, 0, 4}),
+                                         BoosterCase{"c4", BoosterType::c4, 4, 1, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, ATutorialWhoseButtonIsNotThereDoesNotStartUntilItIs) {
