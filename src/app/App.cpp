@@ -20,11 +20,13 @@
 #include "app/inspector/Inspector.h"
 #include "cutting/Voxelizer.h"
 #include "feedback/DemoLepricon.h"
+#include "feedback/GameFeedback.h"
 #include "feedback/GameSound.h"
 #include "foundation/AppPaths.h"
 #include "foundation/DevMode.h"
 #include "foundation/GameManager.h"
 #include "foundation/Loading.h"
+#include "level/GameManager.h"
 #include "level/LevelManager.h"
 #include "minigames/BonusLevel.h"
 #include "minigames/MinigamesManager.h"
@@ -48,6 +50,7 @@
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/SafeAreaSettings.h"
 #include "platform/ui/UI.h"
 #include "services/AnalyticsController.h"
@@ -318,10 +321,16 @@ int Run(Options o) {
         sdk::Haptics::SetBackend(std::move(rumble));
     }
     Gameplay::GameSound::Attach(engine);
+    // Every button a player presses clicks.
+    platform::ui::Button::SetClickObserver([] { Gameplay::GameFeedback::ButtonPressed(); });
     DemoLepricon::links().laserDeactivate = [] {
         auto* lm = Gameplay::Game::LevelManager::instance.Get();
         if (Gameplay::Game::Level* level = lm ? lm->GetCurLevel() : nullptr)
             level->LaserDeactivate();
+    };
+    DemoLepricon::links().isPlaying = [] {
+        auto* gm = Gameplay::GameManager::Instance.Get();
+        return gm && gm->IsPlaying();
     };
     DemoLepricon::links().selectLaser = [] {
         if (auto* switcher = Gameplay::Tools::ToolSwitcher::Instance.Get())

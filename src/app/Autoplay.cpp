@@ -94,6 +94,7 @@ std::string FormatRow(const LevelRow& r) {
         fmt::format("{}/{}", r.stagesDone, r.stages), r.tools, r.guards.empty() ? "-" : r.guards,
         r.seconds, r.frames, r.result, r.money, r.alarms);
     if (!r.note.empty()) s += "  (" + r.note + ")";
+    if (!r.tags.empty()) s += "  [" + r.tags + "]";
     return s;
 }
 
@@ -133,6 +134,8 @@ void RunWatcher::Begin(Level* level, int index) {
     inRun_ = true;
     row_ = LevelRow{};
     row_.level = index + 1;
+    row_.tags = std::move(pendingTags_);
+    pendingTags_.clear();
     row_.stages = static_cast<int>(level->layers.size());
     std::vector<Tools> seen;
     for (const LevelLayer& st : level->layers) {
@@ -165,6 +168,17 @@ void RunWatcher::Begin(Level* level, int index) {
     policeStarts_ = 0;
     policeSeen_ = false;
     alarmLines_ = 0;
+}
+
+void RunWatcher::AddTag(const std::string& tag) {
+    if (inRun_) {
+        row_.tags += (row_.tags.empty() ? "" : ", ") + tag;
+        return;
+    }
+    const std::string where =
+        rows_.empty() ? tag : fmt::format("after level {}: {}", rows_.back().level, tag);
+    pendingTags_ += (pendingTags_.empty() ? "" : ", ") + where;
+    platform::Log::Info("Autoplay: " + where);
 }
 
 void RunWatcher::End(const std::string& result) {

@@ -43,6 +43,7 @@ struct LevelRow {
     int money = 0;       // what the run's loot paid
     int alarms = 0;      // traps touched and locks failed
     std::string note;    // why it was not won, when known
+    std::string tags;    // what else happened: wheel prizes (between levels: the next row)
 
     bool won() const { return result == "won"; }
 };
@@ -70,6 +71,9 @@ public:
     // Why the current level is not going anywhere, for the row (the bot
     // says what it saw).
     void SetNote(std::string note) { note_ = std::move(note); }
+    // Something the row should show whatever the result; between two levels
+    // it goes into the next row.
+    void AddTag(const std::string& tag);
 
 private:
     void Begin(Gameplay::Game::Level* level, int index);
@@ -88,6 +92,7 @@ private:
     int startScore_ = 0;
     int endedAtFrame_ = -1;  // a row ended and the next level is awaited
     std::string note_;
+    std::string pendingTags_;
     std::vector<LevelRow> rows_;
     // Alarms of the current run: countdown starts, and the alarm and lock
     // failure lines of the log (a touch while the countdown runs counts too).

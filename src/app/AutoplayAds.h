@@ -19,6 +19,7 @@ public:
     void SetTakeRewarded(bool take) { takeRewarded_ = take; }
     // 1-based level number; 0: X3 is never pressed.
     void SetPressX3Level(int level) { x3Level_ = level; }
+    bool takeRewarded() const { return takeRewarded_; }
     // Once a frame before anything else: true while an advertisement covers
     // the game (the bot's other work waits).
     bool Think();

@@ -10,6 +10,8 @@
 #include "content/MaterialLibrary.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
+#include "meta/BoosterPictures.h"
+#include "meta/WheelPictures.h"
 #include "minigames/MinigamesManager.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +50,8 @@ GameContent::GameContent(std::string assetDir)
     // The screens name their pictures ("ui/star"); they must exist before a
     // scene file is read.
     Gameplay::GUI::UiPictures::Register();
+    Gameplay::Boosters::BoosterPictures::Register();
+    Gameplay::Rewards::WheelPictures::Register();
 }
 
 bool GameContent::LoadMaterials(std::string& error) {
@@ -96,6 +100,8 @@ void GameContent::BuildGame() {
     // Before the scene wakes: the lair asks the screens as it starts.
     ConnectLairScreens();
     ConnectCollectionScreens();
+    Gameplay::Boosters::BoosterPictures::Register();
+    Gameplay::Rewards::WheelPictures::Register();
     SceneLoadResult scene = loader_.Load("scenes/Game.json");
     sceneBroken_ = !scene;
     if (!scene) {

@@ -2,6 +2,9 @@
 #include "app/CollectionScreens.h"
 #include "app/LairScreens.h"
 
+#include "meta/Roulette.h"
+#include "platform/ui/Text.h"
+
 #include <filesystem>
 
 #include "level/GameManager.h"
@@ -37,6 +40,10 @@ int SettleFrames(const std::string& name) {
     if (name == "bonus-pinata") return 40;
     if (name == "bonus-ropes") return 25;   // the chest swinging on one rope
     if (name == "bonus-puzzle") return 12;  // the ball on its way down
+    if (name == "wheel-spin") return 100;   // the disc at full speed
+    if (name == "wheel-prize") return 75;   // the icon grown and on its way
+    if (name == "wheel") return 40;         // after the opening's pre-turn
+    if (name == "win-wheel-countdown") return 120;
     return 20;
 }
 
@@ -78,9 +85,18 @@ std::string ScreenShots::CurrentScreen() {
     if (!ui) return "";
     if (Shown(ui->FakeUI)) return "loading";
     if (Shown(ui->RateDialog)) return "rate-dialog";
+    if (Shown(ui->Roulette)) {
+        const Roulette* wheel = Roulette::Instance.Get();
+        if (!wheel || !wheel->IsBusy()) return "wheel";
+        return wheel->IsPrizeFlying() ? "wheel-prize" : "wheel-spin";
+    }
     if (Shown(ui->LevelCompleteUI)) {
         const auto* lc = Gameplay::GUI::LevelComplete::Instance.Get();
-        return lc && lc->isWin() ? "win" : "arrested";
+        if (!lc || !lc->isWin()) return "arrested";
+        // The wheel button counting down after a paid spin.
+        const platform::ui::Text* cd = ui->RouletteButtonGOText.Get();
+        if (Shown(lc->ButtonRoulette) && cd && !cd->text.empty()) return "win-wheel-countdown";
+        return "win";
     }
     if (Shown(ui->BonusCompleteUI)) return "bonus-complete";
     if (Shown(ui->BonusLevelDialog)) return "bonus-offer";

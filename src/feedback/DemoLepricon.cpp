@@ -1,6 +1,7 @@
 #include "feedback/DemoLepricon.h"
 
 #include "foundation/Store.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 
@@ -16,6 +17,13 @@ DemoLepricon::Links& DemoLepricon::links() {
 
 void DemoLepricon::Update() {
     if (platform::Input::GetKeyDown(platform::Key::Z)) StartRemote();
+    if (timeStart < 0 || autoStarted_) return;
+    auto& playing = links().isPlaying;
+    if (playing && !playing()) return;
+    playTime_ += platform::Time::deltaTime();
+    if (playTime_ < timeStart) return;
+    autoStarted_ = true;
+    StartRemote();
 }
 
 void DemoLepricon::StartRemote() {

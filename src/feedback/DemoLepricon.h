@@ -21,6 +21,7 @@ public:
     struct Links {
         std::function<void()> laserDeactivate;  // Level.LaserDeactivate on the current level
         std::function<void()> selectLaser;      // ToolSwitcher.SetToolByType(Laser)
+        std::function<bool()> isPlaying;        // the level is in play (absent: always)
     };
     static Links& links();
 
@@ -33,6 +34,9 @@ public:
     platform::MaterialPtr remoteButtonMaterial;
     float timeLaserOff = 1;
     float timeOutterOn = 1;
+    // Seconds of play after which the remote starts by itself, once: how a
+    // demo level plays it. Below 0 only the Z key or a scene hook starts it.
+    float timeStart = -1;
 
     static void Fields(platform::FieldTable<DemoLepricon>& t) {
         t.Add("remote", &DemoLepricon::remote)
@@ -42,7 +46,8 @@ public:
             .Add("remoteButton", &DemoLepricon::remoteButton)
             .Add("remoteButtonMaterial", &DemoLepricon::remoteButtonMaterial)
             .Add("timeLaserOff", &DemoLepricon::timeLaserOff)
-            .Add("timeOutterOn", &DemoLepricon::timeOutterOn);
+            .Add("timeOutterOn", &DemoLepricon::timeOutterOn)
+            .Add("timeStart", &DemoLepricon::timeStart);
     }
     static void Methods(platform::MethodTable<DemoLepricon>& m) {
         m.Add("StartRemote", &DemoLepricon::StartRemote);
@@ -57,4 +62,6 @@ public:
 private:
     void Arrived();
     bool running_ = false;
+    bool autoStarted_ = false;
+    float playTime_ = 0;
 };

@@ -128,6 +128,16 @@ void GameFeedback::BoosterUsed() {
     GameSound::Play(Sfx::Booster);
 }
 
+void GameFeedback::C4Beep() {
+    GameSound::Play(Sfx::C4Beep, 0.7f);
+}
+
+void GameFeedback::C4Explosion() {
+    Vibration::OnHammer();
+    if (CameraShake* shake = CameraShake::Instance.Get()) shake->Shake();
+    GameSound::Play(Sfx::C4Explosion);
+}
+
 void GameFeedback::ButtonPressed() {
     GameSound::Play(Sfx::Button, 0.8f);
 }

@@ -32,6 +32,8 @@ public:
     static void LockOpened();
     static void LockFailed();  // a lock that calls the police
     static void BoosterUsed();
+    static void C4Beep();       // the charge's lamp lights up
+    static void C4Explosion();  // the charge goes off: blast, heavy pulse, shake
     static void ButtonPressed();
     static void PinataHit();
     static void CoinPickup();

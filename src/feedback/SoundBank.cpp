@@ -296,6 +296,22 @@ Clip Make(Sfx sfx, Rng& rng) {
             Normalise(c, 0.5f);
             return c;
         }
+        case Sfx::C4Beep: {
+            Clip c(0.07f);
+            Tone(c, 0, 0.07f, 2900, 2900, 0.6f, 30, 0.001f);
+            Normalise(c, 0.3f);
+            return c;
+        }
+        case Sfx::C4Explosion: {
+            Clip c(1.6f);
+            Tone(c, 0, 0.9f, 90, 32, 1.f, 4, 0.002f);          // the blast's thump
+            Noise(c, 0, 1.6f, 1200, 1.f, 3.5f, rng, 0.002f);   // the roar
+            Noise(c, 0, 0.15f, 6000, 0.6f, 30, rng, 0.0005f);  // the crack
+            for (int k = 1; k <= 5; ++k)                       // debris coming down
+                Noise(c, 0.25f + 0.12f * static_cast<float>(k), 0.08f, 3500, 0.25f, 35, rng);
+            Normalise(c, 0.72f);
+            return c;
+        }
         case Sfx::Count:
             break;
     }
@@ -306,11 +322,12 @@ Clip Make(Sfx sfx, Rng& rng) {
 
 std::string_view SfxName(Sfx sfx) {
     static constexpr std::string_view names[] = {
-        "grinder",    "laser_hum",   "laser_burn",   "hammer_strike", "cutters_snip",
-        "fall_small", "fall_medium", "fall_large",   "bolt_out",      "loot_pickup",
-        "coins",      "alarm",       "electro_zap",  "police_siren",  "police_tick",
-        "key_beep",   "dial_tick",   "lock_success", "lock_fail",     "booster",
-        "button",     "win",         "arrested",     "background"};
+        "grinder",     "laser_hum",   "laser_burn",   "hammer_strike", "cutters_snip",
+        "fall_small",  "fall_medium", "fall_large",   "bolt_out",      "loot_pickup",
+        "coins",       "alarm",       "electro_zap",  "police_siren",  "police_tick",
+        "key_beep",    "dial_tick",   "lock_success", "lock_fail",     "booster",
+        "button",      "win",         "arrested",     "background",    "c4_beep",
+        "c4_explosion"};
     static_assert(std::size(names) == static_cast<size_t>(Sfx::Count));
     const auto i = static_cast<size_t>(sfx);
     return i < std::size(names) ? names[i] : "?";

@@ -32,7 +32,9 @@ enum class Sfx {
     Button,
     Win,
     Arrested,
-    Background,  // loop: the quiet room tone under everything
+    Background,   // loop: the quiet room tone under everything
+    C4Beep,       // the charge's lamp blinks
+    C4Explosion,  // the charge goes off
     Count
 };
 

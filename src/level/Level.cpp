@@ -367,10 +367,10 @@ void Level::Update() {
             SetDone();
             if (GameManager* gm = GameManager::Instance.Get()) gm->OnLevelCompleted();
         } else if (isPolice && !IsHeld()) {
-            // The timer tutorial (Tutorial.isTutorialTimer) holds the countdown
-            // once it exists; without it the countdown always runs. A bonus
-            // level over the level holds it too.
-            const float dt = platform::Time::deltaTime();
+            // The timer tutorial holds the countdown while it runs, and a
+            // bonus level over the level holds it too.
+            auto& timerTutorial = LevelFlowLinks::Get().isTutorialTimer;
+            const float dt = timerTutorial && timerTutorial() ? 0.f : platform::Time::deltaTime();
             if (isStopPolice) {
                 timeStopPolice -= dt;
                 if (timeStopPolice <= 0) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "level/BoosterType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
@@ -56,6 +57,11 @@ struct LevelFlowLinks {
 
     // ---- tutorial ----
     std::function<bool()> isTutorial;  // Tutorial.isTutorial (absent: false)
+    // Tutorial.isTutorialTimer: the police countdown holds (absent: false).
+    std::function<bool()> isTutorialTimer;
+    // Tutorial.IsActiveBooster: the level and stage the laser and C4 boosters
+    // are unlocked from (absent: always).
+    std::function<bool(Gameplay::Boosters::BoosterType)> isActiveBooster;
 
     // The isOverInterface answer, or any interface element under the pointer.
     static bool PointerOverInterface();

@@ -133,8 +133,9 @@ bool LevelManager::IsDone() const {
 bool LevelManager::IsActiveBooster(Gameplay::Boosters::BoosterType type) const {
     using Gameplay::Boosters::BoosterType;
     Level* level = curLevel.Get();
-    // The tutorial's unlock points (Tutorial.IsActiveBooster) join these
-    // tests once the tutorial exists; until then both boosters are unlocked.
+    // The laser and the C4 also wait for the tutorial's unlock point.
+    auto& unlocked = LevelFlowLinks::Get().isActiveBooster;
+    if (type != BoosterType::timer && unlocked && !unlocked(type)) return false;
     switch (type) {
         case BoosterType::timer:
             return level && level->IsPolice();

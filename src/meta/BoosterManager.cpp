@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 #include "services/ProxyAnalytics.h"
 
+BREAKIN_REGISTER_COMPONENT(Gameplay::Boosters::BoosterManager)
+
 namespace Gameplay::Boosters {
 
 using Gameplay::Game::Level;
@@ -31,8 +33,10 @@ double BoosterManager::Now() {
 
 std::string BoosterManager::FormatSpan(double seconds) {
     // Truncation toward zero keeps the sign on every part of a past span.
+    // Whole days stay in the hours: a 25-hour wait reads 24:59:59, never an
+    // hour that promises the booster back a day early.
     const auto total = static_cast<int64_t>(std::trunc(seconds));
-    const int64_t hours = (total / 3600) % 24;
+    const int64_t hours = total / 3600;
     const int64_t minutes = (total / 60) % 60;
     const int64_t secs = total % 60;
     char buf[48];

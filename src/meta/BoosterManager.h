@@ -38,7 +38,7 @@ public:
     // and started the refill timer.
     bool UseBooster(BoosterType type);
     int32_t GetBoosterCount(BoosterType type) const;
-    // Refill countdown, hours:mm:ss with whole days dropped ("0:04:59").
+    // Refill countdown, hours:mm:ss with the hours in full ("0:04:59", "24:59:59").
     std::string GetBoosterTime(BoosterType type) const;
     // Gives one back when the refill is due; true when it did.
     bool UpdateBooster(BoosterType type);
@@ -52,7 +52,7 @@ public:
 
     // Seconds on the local clock, the time source of the refills.
     static double Now();
-    // hours:mm:ss of a span in seconds, each part truncated toward zero.
+    // hours:mm:ss of a span in seconds (hours in full), each part truncated toward zero.
     static std::string FormatSpan(double seconds);
 
     void Awake() override;

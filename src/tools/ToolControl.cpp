@@ -56,7 +56,11 @@ void ToolControl::Start() {
 void ToolControl::Update() {
     Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();
     if (!gm || !gm->IsPlaying()) return;
-    // Tutorial.isTutorial holds the tools too once the tutorial exists.
+    // A booster tutorial holds the tools until its button is pressed.
+    if (auto& tutorial = Gameplay::LevelFlowLinks::Get().isTutorial; tutorial && tutorial()) {
+        isToolMoving = false;
+        return;
+    }
     const bool overUI = Gameplay::LevelFlowLinks::PointerOverInterface();
     ToolSwitcher* switcher = ToolSwitcher::Instance.Get();
     const Tools tool = switcher ? switcher->currentTool : Tools::Not;

@@ -1,5 +1,12 @@
 #include "ui/UIManager.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "foundation/DateForms.h"
 #include "foundation/Player.h"
 #include "foundation/Settings.h"
 #include "foundation/Store.h"
@@ -7,6 +14,7 @@
 #include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
@@ -126,10 +134,25 @@ void UIManager::Start() {
     Settings* s = Settings::Instance.Get();
     Show(FPSCounter, s && s->InfoDisplay);
     UpdateMoney();
+    PrepareRouletteCD();
     ShowShop();
 }
 
 void UIManager::Update() {
+    // The wheel's countdown runs on real time and is rebuilt from the stored
+    // last spin at every check, so an advertisement's slowed game time
+    // cannot stretch it.
+    const float real = platform::Time::unscaledDeltaTime();
+    if (cdTimer > 0) cdTimer -= real;
+    GameManager* gm = GameManager::Instance.Get();
+    const bool badges = gm && gm->RouletteVisited == 0;
+    Show(NewSpinMM, badges);
+    Show(NewSpinGO, badges);
+    checkClock_ += real;
+    if (checkClock_ >= 1.f) {
+        checkClock_ -= 1.f;
+        CheckRouletteCD();
+    }
     // The rate dialog keeps its own rules; the panel follows what it says.
     if (GameObject* dialog = RateDialog.Get()) {
         const bool up = platform::sdk::RateDialog::IsShowing();
@@ -220,6 +243,8 @@ void UIManager::ShowWin(int levelNum, int money, bool isWin, bool isNext) {
     // The end of a run replaces whatever stood before it.
     Show(Shop, false);
     Show(LevelCompleteUI, true);
+    // The end screen's wheel button, its label and glow as they are now.
+    CheckRouletteCD();
 }
 
 bool UIManager::IsOverInterface() const {
@@ -256,6 +281,109 @@ void UIManager::ShowRoulette() {
         Show(Roulette, true);
 }
 
+// ---- the reward wheel's cooldown ----
+
+void UIManager::PrepareRouletteCD() {
+    Player& player = Player::Instance();
+    if (player.LastTimeSpinned().empty()) {
+        platform::Clock& clock = platform::Engine::Get().clock();
+        player.SetLastTimeSpinned(Common::Dates::FormatDateTime(clock.UtcSeconds(), clock));
+    }
+    if (player.RouletteAttempt() != 1) cdTimer = RouletteSecondsLeft();
+    checkClock_ = 0;
+    CheckRouletteCD();
+}
+
+float UIManager::RouletteSecondsLeft() {
+    Settings* s = Settings::Instance.Get();
+    const double cooldown = (s ? s->RouletteCDHours : 8.f) * 3600.0;
+    const std::string stored = Player::Instance().LastTimeSpinned();
+    const std::optional<double> last = Common::Dates::ParseDateTime(stored);
+    if (!last) {
+        if (!badSpinTimeLogged_) {
+            platform::Log::Error("UIManager: unreadable stored last spin '" + stored +
+                                 "', the wheel's cooldown counts as over");
+            badSpinTimeLogged_ = true;
+        }
+        return -1;
+    }
+    const double now = platform::Engine::Get().clock().UtcSeconds();
+    // A clock turned back makes the last spin lie ahead: the wait is never
+    // longer than one cooldown.
+    const double since = std::max(0.0, now - *last);
+    return static_cast<float>(cooldown - since);
+}
+
+void UIManager::UpdateCD() {
+    if (Player::Instance().RouletteAttempt() != 1) cdTimer = RouletteSecondsLeft();
+}
+
+void UIManager::CheckRouletteCD() {
+    Player& player = Player::Instance();
+    if (platform::ui::Text* t = Datetext.Get()) {
+        const std::optional<double> last = Common::Dates::ParseDateTime(player.LastTimeSpinned());
+        platform::Clock& clock = platform::Engine::Get().clock();
+        t->SetText(last ? Common::Dates::FormatDateTime(*last, clock) : std::string());
+    }
+    UpdateCD();
+    auto& newItems = UiLinks::Get().isNewItems;
+    const bool c = newItems && newItems();
+    const platform::Ref<GameObject>& glow = c ? ButtonRouletteGlow2 : ButtonRouletteGlow1;
+    Show(ButtonRouletteGlow1, false);
+    Show(ButtonRouletteGlow2, false);
+    auto& ready = UiLinks::Get().isRewardedReady;
+    auto usable = [](const platform::Ref<platform::ui::Button>& b, bool on) {
+        if (platform::ui::Button* button = b.Get()) button->interactable = on;
+    };
+    auto label = [](const platform::Ref<platform::ui::Text>& t, const std::string& text) {
+        if (platform::ui::Text* l = t.Get()) l->SetText(text);
+    };
+    GameManager* gm = GameManager::Instance.Get();
+    if (cdTimer <= 0 && ready && ready()) {
+        label(RouletteIconCDText, "");
+        label(RouletteButtonGOText, "");
+        usable(RouletteButtonMM, true);
+        usable(RouletteButtonGO, true);
+        Show(glow, LevelIndex() >= 3);
+        if (player.RouletteAttempt() != 1) player.SetRouletteAttempt(1);
+        if (!isRouletteSpinNew) {
+            if (gm) gm->RouletteVisited = 0;
+            isRouletteSpinNew = true;
+        }
+    } else {
+        isRouletteSpinNew = false;
+        const std::string text = FormatTimer(cdTimer);
+        label(RouletteIconCDText, text);
+        label(RouletteButtonGOText, text);
+        usable(RouletteButtonMM, false);
+        usable(RouletteButtonGO, false);
+        if (gm) gm->RouletteVisited = 1;
+    }
+}
+
+std::string UIManager::FormatTimer(float seconds) {
+    if (!(seconds > 0)) return {};
+    // Days are not in the short form: "26h 3m 5s" outgrows a button, and
+    // the seconds of a wait that long tell nothing.
+    if (seconds >= 86400.f) {
+        const long total = static_cast<long>(seconds);
+        const long days = total / 86400, hours = total % 86400 / 3600, minutes = total % 3600 / 60;
+        std::string s = fmt::format("{}d", days);
+        if (hours > 0) s += fmt::format(" {}h", hours);
+        if (minutes > 0) s += fmt::format(" {}m", minutes);
+        return s;
+    }
+    const int hours = static_cast<int>(std::floor(seconds / 3600.f));
+    const float rest = std::fmod(seconds, 3600.f);
+    const int minutes = static_cast<int>(std::floor(rest / 60.f));
+    const int secs = static_cast<int>(std::floor(std::fmod(rest, 60.f)));
+    std::string s;
+    if (hours > 0) s += fmt::format("{}h ", hours);
+    if (minutes > 0) s += fmt::format("{}m ", minutes);
+    if (secs > 0) s += fmt::format("{}s", secs);
+    return s;
+}
+
 void UIManager::OnCollection(bool isTutorial) {
     isShopEnable = Shown(Shop);
     isLevelCompleteEnable = Shown(LevelCompleteUI);
@@ -267,6 +395,10 @@ void UIManager::OnCollection(bool isTutorial) {
         Show(CameraCollection, true);
     }
     if (auto& open = UiLinks::Get().openCollection) open(isTutorial);
+    // The tenth level's visit shows the safe's money button.
+    const Game::LevelManager* lm = Game::LevelManager::instance.Get();
+    if (auto& step = UiLinks::Get().activateTutorialStep; step && lm && lm->GetLevelIndex() == 9)
+        step(7, platform::Vec3(0));
 }
 
 void UIManager::OnBackGame() {
@@ -283,6 +415,7 @@ void UIManager::OnBackGameNow() {
 
 void UIManager::LeaveCollection() {
     if (!Shown(PanelCollection)) return;
+    if (auto& end = UiLinks::Get().deactivateTutorialStep) end(7);
     if (CameraCollection) {
         Show(CameraMain, true);
         Show(CameraCollection, false);

@@ -5,11 +5,13 @@
 // to switch screens, to refresh the money labels and whether a press lies
 // over the interface. The first one made is Instance; a later copy removes
 // its own object.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
@@ -31,6 +33,19 @@ public:
     platform::Ref<platform::GameObject> StartMenu;
     platform::Ref<platform::GameObject> Shop;
     platform::Ref<platform::GameObject> Roulette;
+    // The reward wheel's two buttons (menu, end screen), their countdown
+    // labels, glows and new-spin badges, and the cooldown they show.
+    platform::Ref<platform::ui::Button> RouletteButtonMM;
+    platform::Ref<platform::ui::Text> RouletteIconCDText;
+    platform::Ref<platform::ui::Button> RouletteButtonGO;
+    platform::Ref<platform::ui::Text> RouletteButtonGOText;
+    platform::Ref<platform::GameObject> ButtonRouletteGlow1;
+    platform::Ref<platform::GameObject> ButtonRouletteGlow2;
+    platform::Ref<platform::GameObject> NewSpinMM;
+    platform::Ref<platform::GameObject> NewSpinGO;
+    platform::Ref<platform::ui::Text> Datetext;
+    float cdTimer = 0;  // seconds of cooldown left
+    bool isRouletteSpinNew = false;
     std::vector<platform::Ref<platform::ui::RectTransform>> uiRects;
     platform::Ref<platform::GameObject> CameraMain;
     platform::Ref<platform::GameObject> CameraCollection;
@@ -58,6 +73,17 @@ public:
             .Add("StartMenu", &UIManager::StartMenu)
             .Add("Shop", &UIManager::Shop)
             .Add("Roulette", &UIManager::Roulette)
+            .Add("RouletteButtonMM", &UIManager::RouletteButtonMM)
+            .Add("RouletteIconCDText", &UIManager::RouletteIconCDText)
+            .Add("RouletteButtonGO", &UIManager::RouletteButtonGO)
+            .Add("RouletteButtonGOText", &UIManager::RouletteButtonGOText)
+            .Add("ButtonRouletteGlow1", &UIManager::ButtonRouletteGlow1)
+            .Add("ButtonRouletteGlow2", &UIManager::ButtonRouletteGlow2)
+            .Add("NewSpinMM", &UIManager::NewSpinMM)
+            .Add("NewSpinGO", &UIManager::NewSpinGO)
+            .Add("Datetext", &UIManager::Datetext)
+            .Add("cdTimer", &UIManager::cdTimer)
+            .Add("isRouletteSpinNew", &UIManager::isRouletteSpinNew)
             .Add("uiRects", &UIManager::uiRects)
             .Add("CameraMain", &UIManager::CameraMain)
             .Add("CameraCollection", &UIManager::CameraCollection)
@@ -93,7 +119,17 @@ public:
     bool IsOverInterface() const;
     bool IsScreenPointOverInterface(platform::Vec2 screen) const;
     void ShowRoulette();
-    void UpdateCD() {}  // the wheel's cooldown comes with the wheel
+    // Recomputes the wheel's cooldown from the stored last spin, unless a
+    // spin is available.
+    void UpdateCD();
+    // The once-a-second look at the wheel: buttons, labels, glow, badges.
+    void CheckRouletteCD();
+    // Seconds of cooldown left by the stored last spin and the local clock
+    // (negative when over; an unreadable stored moment counts as over).
+    float RouletteSecondsLeft();
+    // "1h 2m 5s" with the zero parts left out; a day or more reads
+    // "1d 2h 3m" (no seconds).
+    static std::string FormatTimer(float seconds);
     void OnCollection(bool isTutorial);
     void OnBackGame();
     void OnBackGameNow();
@@ -120,6 +156,10 @@ public:
 private:
     void LeaveCollection();
     void SetLinks();
+    void PrepareRouletteCD();
+
+    float checkClock_ = 0;  // real seconds since the last wheel check
+    bool badSpinTimeLogged_ = false;
 };
 
 }  // namespace Gameplay::GUI

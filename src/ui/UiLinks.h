@@ -42,7 +42,8 @@ struct UiLinks {
     std::function<void()> showRoulette;  // the wheel screen (absent: the object only)
 
     // ---- tutorial ----
-    std::function<void(int step, platform::Vec3 at)> activateTutorialStep;  // TutorialStep3/5
+    std::function<void(int step, platform::Vec3 at)> activateTutorialStep;  // TutorialStep3/5/7
+    std::function<void(int step)> deactivateTutorialStep;                   // TutorialStep7
 
     static UiLinks& Get();
     static void Reset();

@@ -162,7 +162,8 @@ TEST_F(LevelFeedback, TheHammerLevelIsFeltOnePulsePerStrikeAndHeardFromEachEvent
     int heavy = 0;
     for (HapticKind k : r.pulses)
         heavy += k == HapticKind::HeavyImpact;
-    EXPECT_EQ(heavy, 3);
+    // The level's C4 tutorial has the code lock blown open: one more.
+    EXPECT_EQ(heavy, 3 + Counts(r)[Sfx::C4Explosion]);
     EXPECT_EQ(r.motors.Count(Motor(0.85f), Motor(1.f)), heavy);
 
     // Sound: the strikes, the loot and its money, and the win.

@@ -8,13 +8,13 @@ BREAKIN_REGISTER_COMPONENT(level_test::TestActivator)
 namespace meta_test {
 namespace {
 
-TEST(BoosterSpanTest, HoursMinutesSecondsWithDaysDropped) {
+TEST(BoosterSpanTest, HoursMinutesSecondsWithWholeDaysInTheHours) {
     struct Case {
         double seconds;
         const char* text;
     };
     for (const Case c : {Case{299.4, "0:04:59"}, Case{0.7, "0:00:00"}, Case{-0.7, "0:00:00"},
-                         Case{3600, "1:00:00"}, Case{1500 * 60 - 1, "0:59:59"},
+                         Case{3600, "1:00:00"}, Case{1500 * 60 - 1, "24:59:59"},
                          Case{23 * 3600 + 59 * 60 + 59, "23:59:59"}, Case{-61, "0:-1:-1"}}) {
         EXPECT_EQ(BoosterManager::FormatSpan(c.seconds), c.text) << c.seconds;
     }
@@ -54,10 +54,10 @@ TEST_F(BoosterStockTest, RefillCountsDownAndSurvivesARestart) {
     EXPECT_TRUE(keeper->UpdateBooster(BoosterType::c4));
 }
 
-TEST_F(BoosterStockTest, AWaitOverADayShowsOnlyItsHours) {
+TEST_F(BoosterStockTest, AWaitOverADayShowsItsDaysAsHours) {
     keeper->UseBooster(BoosterType::laser);
     clock().Advance(1);
-    EXPECT_EQ(keeper->GetBoosterTime(BoosterType::laser), "0:59:59");
+    EXPECT_EQ(keeper->GetBoosterTime(BoosterType::laser), "24:59:59");
 }
 
 TEST_F(BoosterStockTest, ARewardWhileARefillIsPendingGivesExactlyTheReward) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "level/LevelFixture.h"
+#include "meta/BoosterPictures.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UI.h"
 #include "ui/UiPictures.h"
@@ -16,6 +17,7 @@ protected:
         LevelFlowTest::SetUp();
         platform::ui::UI::Attach(engine());
         Gameplay::GUI::UiPictures::Register();
+        Gameplay::Boosters::BoosterPictures::Register();  // the HUD's booster row
         platform::SceneLoaderConfig config;
         config.assetRoot = BREAKIN_ASSET_DIR;
         loader_ = std::make_unique<platform::SceneLoader>(config);

@@ -400,6 +400,20 @@ struct AutoplayBot::State {
     // ---- bonus levels (autoplay/Bonus.cpp) ----
     // Plays the bonus level on screen; true while one is shown.
     bool PlayBonus();
+    // Booster buttons pressed when one helps (Boosters.cpp); true when one was.
+    bool UseBoosters(Level& lv, LevelLayer& stage);
+    double boosterTapAt = -100;
+    // The reward wheel's screen and the end screen's wheel button (Wheel.cpp).
+    bool WorkWheel();
+    double wheelSeenAt = -1;
+    bool wheelOpened = false;     // this end screen's wheel was opened
+    bool wheelPaidAsked = false;  // the paid spin was asked for in this opening
+    bool wheelSpun = false;       // a spin ran; its prize is not noted yet
+    // A start tip or a booster tutorial waiting for the player (Tutorial.cpp).
+    bool FollowTutorial();
+    double tipSeenAt = -1;
+    double boosterTutorialSeenAt = -1;
+    int swipeFrame = -1;  // frames into the swipe over the start tip
 };
 
 }  // namespace app

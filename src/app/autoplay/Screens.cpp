@@ -6,6 +6,7 @@
 namespace app {
 
 bool AutoplayBot::State::PressEnd() {
+    if (WorkWheel()) return true;
     std::string what;
     const std::optional<Vec2> at = AutoplayScreens::NextTap(what);
     if (!at) {
@@ -17,6 +18,7 @@ bool AutoplayBot::State::PressEnd() {
     if (endSeenAt < 0) {
         endSeenAt = now;
         ads->NewEndScreen();
+        wheelOpened = false;
     }
     // A moment on the screen, as a player reads it.
     if (now - endSeenAt < AutoplayScreens::ReadSeconds(what) || Busy()) return true;

@@ -12,6 +12,7 @@ void AutoplayBot::State::Think() {
         Release();
         return;
     }
+    if (FollowTutorial()) return;
     if (VisitLair()) return;
     if (PressEnd()) return;
     if (PlayBonus()) return;
@@ -32,7 +33,6 @@ void AutoplayBot::State::Think() {
 }
 
 void AutoplayBot::State::WorkStage(Level& lv, LevelLayer& stage) {
-    (void)lv;
     const double now = GameSeconds();
     // The camera and the tool fly to the stage first.
     GameObject* camObj = Cam() ? &Cam()->gameObject() : nullptr;
@@ -57,6 +57,7 @@ void AutoplayBot::State::WorkStage(Level& lv, LevelLayer& stage) {
                 wires.emplace_back(w->connector, &w->gameObject());
     }
 
+    if (UseBoosters(lv, stage)) return;
     if (WorkLock(check)) return;
     if (AvoidTraps()) return;
 

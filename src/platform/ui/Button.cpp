@@ -22,8 +22,20 @@ void Button::Press() {
         if (f) f();
 }
 
+namespace {
+std::function<void()>& ClickObserver() {
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void Button::SetClickObserver(std::function<void()> f) {
+    ClickObserver() = std::move(f);
+}
+
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
+    if (auto& observe = ClickObserver()) observe();
     Press();
 }
 

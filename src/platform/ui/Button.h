@@ -31,6 +31,10 @@ public:
 
     void OnPointerClick(const PointerEventData& e) override;
 
+    // Runs on every click a player makes on any button, before its hook (the
+    // game's click sound); empty: nothing.
+    static void SetClickObserver(std::function<void()> f);
+
 private:
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextId_ = 1;

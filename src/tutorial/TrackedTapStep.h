@@ -1,0 +1,22 @@
+#pragma once
+// A step that keeps miming taps on one scene object as a given camera sees
+// it, following it every frame.
+#include "platform/render/Camera.h"
+#include "tutorial/TutorialRig.h"
+
+namespace Gameplay::Tutorial {
+
+class TrackedTapStep : public TutorialRig {
+public:
+    platform::Ref<platform::GameObject> Target;
+    platform::Ref<platform::Camera> collCam;
+
+    void Activate();
+    void Update() override;
+
+private:
+    void Pulse();
+    void Follow();
+};
+
+}  // namespace Gameplay::Tutorial
