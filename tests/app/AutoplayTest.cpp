@@ -17,6 +17,7 @@
 
 #include "app/App.h"
 #include "app/Replay.h"
+#include "foundation/DateForms.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -269,31 +270,51 @@ TEST_F(AutoplayRun, ARecordedRunReplaysToTheSameRows) {
 }
 
 // The bot's own run of level 4 up to its second stage, then a player's drag
-// straight into the sliding beam there: the countdown runs out, caught.
+// straight into the sliding beam there: the countdown runs out, caught. The
+// stage opens with the laser booster's tutorial; with no laser booster in
+// stock its button only ends the tutorial, so the beam stays on.
 TEST_F(AutoplayRun, ADragIntoASlidingBeamEndsTheRunCaught) {
     const std::string file = (root_ / "level4.replay").string();
+    const fs::path recData = root_ / "rec-data", playData = root_ / "play-data";
+    for (const fs::path& dir : {recData, playData}) {
+        fs::create_directories(dir);
+        auto store = platform::KeyValueStore::Open((dir / "store.sqlite").string());
+        ASSERT_TRUE(store);
+        store->SetInt("level_index", 3);
+        store->SetInt("booster_laser", 0);
+        // No refill before 2100 (the packed date form, local kind).
+        store->SetString("booster_time_laser",
+                         std::to_string(Common::Dates::PackLocal(4102444800.0)));
+        store->Flush();
+    }
     app::Options rec = Autoplay(4, 4);
     rec.record = file;
+    rec.dataDir = recData.string();
     ASSERT_EQ(Run(rec).code, 0);
     app::ReplayFile run;
     std::string error;
     ASSERT_TRUE(run.Load(file, error)) << error;
 
-    // The camera's flight to stage 2 is the first second without input.
+    // The camera's flight to stage 2 is the first second without input; the
+    // bot's first tap there is on the tutorial's button.
     const auto& events = run.input.events();
     size_t stage2 = 0;
     for (size_t i = 1; i < events.size() && !stage2; ++i)
         if (events[i].frame - events[i - 1].frame >= 45) stage2 = i;
     ASSERT_GT(stage2, 0u);
+    size_t tapped = stage2;
+    while (tapped < events.size() && events[tapped].event.type != platform::InputEventType::MouseUp)
+        ++tapped;
+    ASSERT_LT(tapped, events.size());
     platform::Vec2 holder{0};
-    for (size_t i = stage2; i < events.size(); ++i)
+    for (size_t i = tapped + 1; i < events.size(); ++i)
         if (events[i].event.type == platform::InputEventType::MouseDown) {
             holder = events[i].event.position;
             break;
         }
-    const int start = events[stage2].frame;
+    const int start = events[tapped].frame;
     platform::InputScript input;
-    for (size_t i = 0; i < stage2; ++i)
+    for (size_t i = 0; i <= tapped; ++i)
         input.Add(events[i].frame, events[i].event);
     // The beam sweeps the board's right side: press on the tool, drag right.
     input.Add(start + 5, platform::InputEvent::MouseDown(0, holder));
@@ -307,6 +328,7 @@ TEST_F(AutoplayRun, ADragIntoASlidingBeamEndsTheRunCaught) {
 
     app::Options play;
     play.replay = file;
+    play.dataDir = playData.string();
     const Result r = Run(play);
     ASSERT_EQ(r.rows.size(), 1u) << r.out;
     const auto c = Columns(r.rows[0]);

@@ -8,12 +8,21 @@
 #include <string>
 
 #include "app/App.h"
+#include "foundation/DateForms.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// How often the bot's rows show it pressed a booster of this kind.
+int Uses(const std::string& out, const std::string& tag) {
+    int n = 0;
+    for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
+        ++n;
+    return n;
+}
 
 TEST(CollectionVisit, TheBotClaimsASetCompletedInItsLevel) {
     const fs::path dir = fs::path(::testing::TempDir()) / "breakin-collection-visit";
@@ -27,6 +36,14 @@ TEST(CollectionVisit, TheBotClaimsASetCompletedInItsLevel) {
             store->SetInt(std::string("col_s_") + id, 1);
         }
         store->SetInt("collection_tutor", 1);
+        store->SetInt("FirstRun", 0);  // no free wheel spin paying a booster pack
+        // No boosters and no refill due during the run, so the stock after
+        // it is what the set paid less what the bot pressed.
+        for (const char* kind : {"laser", "c4", "timer"}) {
+            store->SetInt(std::string("booster_") + kind, 0);
+            store->SetString(std::string("booster_time_") + kind,
+                             std::to_string(Common::Dates::PackLocal(4102444800.0)));  // 2100
+        }
         store->Flush();
     }
     app::Options o;
@@ -50,10 +67,9 @@ TEST(CollectionVisit, TheBotClaimsASetCompletedInItsLevel) {
     EXPECT_EQ(store->GetInt("col_c_idol_04", 0), 1);
     EXPECT_EQ(store->GetInt("col_gf_idol_golden", 0), 1) << "claimed by the visit";
     EXPECT_EQ(store->GetInt("col_gf_gem_crown", 0), 0) << "an incomplete set stays";
-    // The golden idol pays two timers and a charge; with no booster keeper
-    // in the scene they wait for its next load.
-    EXPECT_EQ(store->GetInt("booster_won_timer", 0), 2);
-    EXPECT_EQ(store->GetInt("booster_won_c4", 0), 1);
+    // The golden idol pays two timers and a charge into the stock.
+    EXPECT_EQ(store->GetInt("booster_timer", -1), 2 - Uses(out, "timer s"));
+    EXPECT_EQ(store->GetInt("booster_c4", -1), 1 - Uses(out, "c4 s"));
     fs::remove_all(dir);
 }
 

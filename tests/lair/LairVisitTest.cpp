@@ -8,12 +8,21 @@
 #include <string>
 
 #include "app/App.h"
+#include "foundation/DateForms.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// How often the bot's rows show it pressed a booster of this kind.
+int Uses(const std::string& out, const std::string& tag) {
+    int n = 0;
+    for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
+        ++n;
+    return n;
+}
 
 TEST(LairVisit, TheBotPaysTheSafeAndTheStandAndBuysALairLevel) {
     const fs::path dir = fs::path(::testing::TempDir()) / "breakin-lair-visit";
@@ -26,6 +35,14 @@ TEST(LairVisit, TheBotPaysTheSafeAndTheStandAndBuysALairLevel) {
         store->SetInt("stand_count_gold", 6);
         store->SetInt("Money", 2500);
         store->SetInt("collection_tutor", 1);
+        store->SetInt("FirstRun", 0);  // no free wheel spin paying a booster pack
+        // No boosters and no refill due during the run, so the stock after
+        // it is what the stand paid less what the bot pressed.
+        for (const char* kind : {"laser", "c4", "timer"}) {
+            store->SetInt(std::string("booster_") + kind, 0);
+            store->SetString(std::string("booster_time_") + kind,
+                             std::to_string(Common::Dates::PackLocal(4102444800.0)));  // 2100
+        }
         store->Flush();
     }
     app::Options o;
@@ -51,8 +68,11 @@ TEST(LairVisit, TheBotPaysTheSafeAndTheStandAndBuysALairLevel) {
     EXPECT_EQ(store->GetInt("lair_level", 0), 1);
     EXPECT_EQ(store->GetInt("lair_save_active", 1), 0) << "emptied, counting down";
     EXPECT_EQ(store->GetInt("stand_count_gold", -1), 1) << "emptied, then level 16's gold bar";
-    for (const char* kind : {"laser", "c4", "timer"})
-        EXPECT_EQ(store->GetInt(std::string("booster_won_") + kind, 0), 1) << kind;
+    // One of each kind from the stand, into the level scene's stock.
+    const std::pair<const char*, const char*> kinds[] = {
+        {"laser", "laser off s"}, {"c4", "c4 s"}, {"timer", "timer s"}};
+    for (const auto& [kind, tag] : kinds)
+        EXPECT_EQ(store->GetInt(std::string("booster_") + kind, -1), 1 - Uses(out, tag)) << kind;
     // The level's loot, 260 at x1, at the den's x2.
     EXPECT_NE(out.find("won           520"), std::string::npos) << out;
     fs::remove_all(dir);
