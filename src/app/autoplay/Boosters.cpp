@@ -5,6 +5,7 @@
 // the police pause when the countdown is nearly out. Each use goes into the
 // level's row.
 #include "app/autoplay/BotState.h"
+#include "app/autoplay/FindCache.h"
 #include "level/LockActivator.h"
 #include "meta/UIBooster.h"
 
@@ -30,7 +31,8 @@ constexpr float kTimerSecondsLeft = 3;
 
 // The shown, usable button of a kind and the middle of its rectangle.
 std::optional<Vec2> ButtonFor(BoosterType type) {
-    for (UIBooster* b : platform::Engine::Get().FindObjectsOfType<UIBooster>()) {
+    static FindCache<UIBooster> buttons;
+    for (UIBooster* b : buttons.Get()) {
         if (b->GetBoosterType() != type || !b->isActive || !b->gameObject().activeInHierarchy())
             continue;
         if (auto* rect = b->gameObject().GetComponent<platform::ui::RectTransform>())

@@ -5,6 +5,7 @@
 // press the bot makes anyway.
 #include "tutorial/Tutorial.h"
 #include "app/autoplay/BotState.h"
+#include "app/autoplay/FindCache.h"
 #include "meta/UIBooster.h"
 #include "platform/ui/UI.h"
 #include "tutorial/StartTip.h"
@@ -18,13 +19,14 @@ using Gameplay::Tutorial::StartTip;
 
 // The start tip on screen, if any, and whether it asks for a swipe.
 StartTip* ShownTip(bool& swipe) {
-    auto& engine = platform::Engine::Get();
-    for (auto* t : engine.FindObjectsOfType<Gameplay::Tutorial::SwipeTip>())
+    static FindCache<Gameplay::Tutorial::SwipeTip> swipes;
+    static FindCache<Gameplay::Tutorial::TapTip> taps;
+    for (auto* t : swipes.Get())
         if (!t->IsDismissed() && t->gameObject().activeInHierarchy()) {
             swipe = true;
             return t;
         }
-    for (auto* t : engine.FindObjectsOfType<Gameplay::Tutorial::TapTip>())
+    for (auto* t : taps.Get())
         if (t->IsShown()) {
             swipe = false;
             return t;
