@@ -295,7 +295,9 @@ int Run(Options o) {
     gfx->Attach(engine);
     engine.AddHook(Phase::EndOfFrame, [&store] { store->EndFrame(); });
     RegionPassGate gate;
-    if (deterministic) gate.Install(engine);
+    // Passes that run in place are in step with the frames already.
+    if (deterministic && !Gameplay::CuttingSystem::Voxelizer::RegionPassesRunInPlace())
+        gate.Install(engine);
 
     Log::Info(
         fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window", seed));
@@ -523,7 +525,10 @@ int Run(Options o) {
         return code;
     };
 #ifdef __EMSCRIPTEN__
-    platform::RunBrowserFrameLoop(frameStep, [finish]() mutable { finish(); });
+    // A bot or replay on its fixed time step, drawing nothing, runs as fast
+    // as the page allows; a drawn page keeps to its frames.
+    platform::RunBrowserFrameLoop(
+        frameStep, [finish]() mutable { finish(); }, !(deterministic && headless));
     return 0;  // not reached: the page keeps running
 #else
     while (frameStep()) {

@@ -24,12 +24,17 @@ void OneFrame() {
 }
 }  // namespace
 
-void RunBrowserFrameLoop(std::function<bool()> frame, std::function<void()> done) {
+void RunBrowserFrameLoop(std::function<bool()> frame, std::function<void()> done, bool paced) {
     Frame() = std::move(frame);
     Done() = std::move(done);
+    if (!paced) {
+        emscripten_set_main_loop(OneFrame, 0, 0);
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    }
     // The page's own frame rate; simulating an endless loop leaves this
     // call without unwinding the caller's stack.
-    emscripten_set_main_loop(OneFrame, 0, 1);
+    if (paced) emscripten_set_main_loop(OneFrame, 0, 1);
+    emscripten_exit_with_live_runtime();
     std::abort();  // not reached
 }
 

@@ -7,10 +7,12 @@
 
 namespace platform {
 
-// Calls `frame` once per browser frame until it returns false, then `done`
+// Calls `frame` once per browser frame (or, unpaced, as often as the page
+// allows: a bot on a fixed time step) until it returns false, then `done`
 // once. Does not return to its caller: the caller's locals stay alive for
 // the callbacks that refer to them.
-[[noreturn]] void RunBrowserFrameLoop(std::function<bool()> frame, std::function<void()> done);
+[[noreturn]] void RunBrowserFrameLoop(std::function<bool()> frame, std::function<void()> done,
+                                      bool paced);
 
 }  // namespace platform
 #endif
