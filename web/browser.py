@@ -127,15 +127,18 @@ class Browser:
             f.write(data)
         return data
 
-    def touch_drag(self, points, step_seconds=1 / 30):
-        """One finger down at the first point, through the others, up at the last."""
+    def touch_drag(self, points, step_seconds=1 / 30, midway=None):
+        """One finger down at the first point, through the others, up at the
+        last; `midway` (if given) runs with the finger halfway along."""
         def ev(kind, pts):
             self.call("Input.dispatchTouchEvent",
                       {"type": kind, "touchPoints": [{"x": x, "y": y} for x, y in pts]})
         ev("touchStart", [points[0]])
-        for p in points[1:]:
+        for i, p in enumerate(points[1:], 1):
             time.sleep(step_seconds)
             ev("touchMove", [p])
+            if midway and i == len(points) // 2:
+                midway()
         time.sleep(step_seconds)
         ev("touchEnd", [])
 
