@@ -1,11 +1,12 @@
 # The two commands of the README:
 #   make run   builds and starts the game (headless demo when there is no display)
 #   make test  builds and runs every test
-# Others: make autoplay, make bench, make asan, make tsan, make clang, make fuzz, make format
+# Others: make autoplay, make bench, make asan, make tsan, make clang, make fuzz, make format,
+#         make web, make web-serve, make web-test
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test autoplay build deps bench asan tsan clang fuzz format clean report
+.PHONY: run test autoplay build deps bench asan tsan clang fuzz format clean report web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -63,3 +64,17 @@ format:
 
 clean:
 	@rm -rf build
+
+# The browser build: build/web/breakin.html (scripts/build-web), served on
+# 127.0.0.1:$(PORT) (HOST=0.0.0.0 for a phone on the same network), and its
+# test in headless Chromium.
+PORT ?= 8080
+web:
+	@scripts/install-deps --web
+	@scripts/build-web
+
+web-serve: web
+	@scripts/serve-web $(PORT)
+
+web-test: web
+	@scripts/web-test

@@ -1,4 +1,11 @@
 # Every library comes from Debian 12; scripts/install-deps installs them.
+# The browser build (Emscripten, scripts/build-web) takes the same libraries
+# built from Debian's own sources into BREAKIN_WEB_DEPS, and the header-only
+# ones from the -dev packages; cmake/WebDependencies.cmake makes the targets.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
@@ -21,6 +28,7 @@ endif()
 # ends built from the sources Debian ships with it (src/platform/devtools).
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(BREAKIN_IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
+set(BREAKIN_IMGUI_BACKEND_HEADERS /usr/include/imgui/backends)
 if(NOT EXISTS ${BREAKIN_IMGUI_BACKENDS}/imgui_impl_sdl.cpp OR
    NOT EXISTS ${BREAKIN_IMGUI_BACKENDS}/imgui_impl_opengl3.cpp)
   # Images that strip /usr/share/doc (dpkg path-exclude) drop these sources.

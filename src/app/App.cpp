@@ -30,6 +30,7 @@
 #include "level/LevelManager.h"
 #include "minigames/BonusLevel.h"
 #include "minigames/MinigamesManager.h"
+#include "platform/core/BrowserLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -307,7 +308,9 @@ int Run(Options o) {
     gfx->Attach(engine);
     engine.AddHook(Phase::EndOfFrame, [&store] { store->EndFrame(); });
     RegionPassGate gate;
-    if (deterministic) gate.Install(engine);
+    // Passes that run in place are in step with the frames already.
+    if (deterministic && !Gameplay::CuttingSystem::Voxelizer::RegionPassesRunInPlace())
+        gate.Install(engine);
 
     Log::Info(
         fmt::format("Breakin {} ({}; seed {})", kVersion, headless ? "headless" : "window", seed));
@@ -419,10 +422,13 @@ int Run(Options o) {
     int finishedAt = -1;
     size_t printedRows = 0;
     const auto wallStart = std::chrono::steady_clock::now();
-    while (!engine.quitRequested()) {
-        if (limit >= 0 && engine.clock().RealSeconds() >= limit) break;
-        if (runLimit >= 0 && engine.clock().RealSeconds() >= runLimit) break;
-        if (replaying && frames >= replay.frames) break;
+    // One frame of the run; false once the run is over. The browser calls it
+    // from its own frame loop, the desktop from a plain loop.
+    auto frameStep = [&]() -> bool {
+        if (engine.quitRequested()) return false;
+        if (limit >= 0 && engine.clock().RealSeconds() >= limit) return false;
+        if (runLimit >= 0 && engine.clock().RealSeconds() >= runLimit) return false;
+        if (replaying && frames >= replay.frames) return false;
         // The main thread's CPU time for update, physics and drawing
         // submission; the swap and frame pacing are left out.
         const double cpu0 = o.profile ? Window::ThreadCpuMs() : 0;
@@ -440,7 +446,7 @@ int Run(Options o) {
         ++frames;
         // Without its scenes there is nothing to play: stop on the loader's
         // line instead of showing an empty world.
-        if (content.sceneBroken()) break;
+        if (content.sceneBroken()) return false;
         if (watcher) {
             for (; printedRows < watcher->rows().size(); ++printedRows)
                 std::printf("%s\n", FormatRow(watcher->rows()[printedRows]).c_str());
@@ -448,99 +454,114 @@ int Run(Options o) {
             if (watcher->finished() && (o.autoplay || replaying)) {
                 if (finishedAt < 0) finishedAt = frames;
                 // An X3 press asked for on the last level belongs to the run.
-                if (bot && bot->HoldsRun(o.lastLevel) && frames - finishedAt < 60 * 30) continue;
+                if (bot && bot->HoldsRun(o.lastLevel) && frames - finishedAt < 60 * 30) return true;
                 // With --shots the end screen that follows the last row, and
                 // any screen still settling, get their picture first.
-                if (!shots) break;
-                if (!shots->waiting() && frames - finishedAt >= 30) break;
+                if (!shots) return false;
+                if (!shots->waiting() && frames - finishedAt >= 30) return false;
             }
         }
-    }
-    const double wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    gate.Uninstall();
+        return true;
+    };
+    // What the run reports when it ends; the program's exit code.
+    auto finish = [&]() -> int {
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        gate.Uninstall();
 
-    int code = 0;
-    if (watcher) {
-        const auto& rows = watcher->rows();
-        std::printf("%s\n", FormatTotals(rows, engine.time().time, wallSeconds).c_str());
-        bool allWon = static_cast<int>(rows.size()) == o.lastLevel - o.firstLevel + 1;
-        // The bot plays clean: a level won after a trap or lock alarm is a
-        // fault of the bot (or of the level) all the same.
-        for (const LevelRow& r : rows)
-            allWon = allWon && r.won() && (replaying || r.alarms == 0);
-        if (o.autoplay || replaying) code = allWon ? 0 : 1;
-        if (replaying) {
-            // The bot's notes on why a level went nowhere are not part of
-            // the result: a replay has no bot to write them.
-            std::vector<std::string> now;
-            for (LevelRow r : rows) {
-                r.note.clear();
-                now.push_back(FormatRow(r));
+        int code = 0;
+        if (watcher) {
+            const auto& rows = watcher->rows();
+            std::printf("%s\n", FormatTotals(rows, engine.time().time, wallSeconds).c_str());
+            bool allWon = static_cast<int>(rows.size()) == o.lastLevel - o.firstLevel + 1;
+            // The bot plays clean: a level won after a trap or lock alarm is a
+            // fault of the bot (or of the level) all the same.
+            for (const LevelRow& r : rows)
+                allWon = allWon && r.won() && (replaying || r.alarms == 0);
+            if (o.autoplay || replaying) code = allWon ? 0 : 1;
+            if (replaying) {
+                // The bot's notes on why a level went nowhere are not part of
+                // the result: a replay has no bot to write them.
+                std::vector<std::string> now;
+                for (LevelRow r : rows) {
+                    r.note.clear();
+                    now.push_back(FormatRow(r));
+                }
+                const bool same = now == replay.rows && frames == replay.frames;
+                std::printf("replay: %s the recording (%d of %d frames)\n",
+                            same ? "matches" : "differs from", frames, replay.frames);
+                if (!same) code = 1;
             }
-            const bool same = now == replay.rows && frames == replay.frames;
-            std::printf("replay: %s the recording (%d of %d frames)\n",
-                        same ? "matches" : "differs from", frames, replay.frames);
-            if (!same) code = 1;
+            if (recording) {
+                replay.seed = seed;
+                replay.firstLevel = o.firstLevel;
+                replay.lastLevel = o.lastLevel;
+                replay.autoplay = o.autoplay;
+                replay.frames = frames;
+                replay.rows.clear();
+                for (LevelRow r : rows) {
+                    r.note.clear();
+                    replay.rows.push_back(FormatRow(r));
+                }
+                replay.input = recorder.script();
+                if (std::string error; !replay.Save(o.record, error)) {
+                    std::fprintf(stderr, "breakin: %s\n", error.c_str());
+                    code = code ? code : 1;
+                } else {
+                    std::printf("recorded %d frames to %s\n", frames, o.record.c_str());
+                }
+            }
+            std::fflush(stdout);
         }
-        if (recording) {
-            replay.seed = seed;
-            replay.firstLevel = o.firstLevel;
-            replay.lastLevel = o.lastLevel;
-            replay.autoplay = o.autoplay;
-            replay.frames = frames;
-            replay.rows.clear();
-            for (LevelRow r : rows) {
-                r.note.clear();
-                replay.rows.push_back(FormatRow(r));
-            }
-            replay.input = recorder.script();
-            if (std::string error; !replay.Save(o.record, error)) {
-                std::fprintf(stderr, "breakin: %s\n", error.c_str());
-                code = code ? code : 1;
+        if (!o.screenshot.empty()) {
+            if (gfx->renderer().CaptureScreenshot(o.screenshot)) {
+                Log::Info("Screenshot written to " + o.screenshot);
             } else {
-                std::printf("recorded %d frames to %s\n", frames, o.record.c_str());
+                Log::Error("Could not write the screenshot " + o.screenshot);
+                code = 1;
             }
         }
-        std::fflush(stdout);
-    }
-    if (!o.screenshot.empty()) {
-        if (gfx->renderer().CaptureScreenshot(o.screenshot)) {
-            Log::Info("Screenshot written to " + o.screenshot);
-        } else {
-            Log::Error("Could not write the screenshot " + o.screenshot);
-            code = 1;
+        if (o.profile) {
+            PrintProfile(frameMs);
+            for (auto& [name, ms] : bonusMs)
+                PrintProfile(ms, " in the bonus level " + name);
+            if (!hudCalls.empty()) {
+                std::sort(hudCalls.begin(), hudCalls.end());
+                std::printf(
+                    "interface draw calls with the HUD over %zu frames: median %.0f  max %.0f\n",
+                    hudCalls.size(), hudCalls[hudCalls.size() / 2], hudCalls.back());
+            }
         }
-    }
-    if (o.profile) {
-        PrintProfile(frameMs);
-        for (auto& [name, ms] : bonusMs)
-            PrintProfile(ms, " in the bonus level " + name);
-        if (!hudCalls.empty()) {
-            std::sort(hudCalls.begin(), hudCalls.end());
-            std::printf(
-                "interface draw calls with the HUD over %zu frames: median %.0f  max %.0f\n",
-                hudCalls.size(), hudCalls[hudCalls.size() / 2], hudCalls.back());
+        Window::SetEventHandler(nullptr);
+        inspector.reset();
+        if (content.sceneBroken()) {
+            std::fprintf(stderr, "breakin: a scene did not load (the error above)\n");
+            code = 2;
         }
+        engine.Shutdown();
+        // Only what this run started goes: a caller's own sound or haptics stay.
+        if (!headless) {
+            Gameplay::GameSound::Stop();
+            sdk::Haptics::SetBackend(nullptr);
+        }
+        store->Flush();
+        KeyValueStore::SetCurrent(nullptr);
+        Input::SetRecorder(nullptr);
+        Input::Reset();
+        Log::CloseFile();
+        return code;
+    };
+#ifdef __EMSCRIPTEN__
+    // A bot or replay on its fixed time step, drawing nothing, runs as fast
+    // as the page allows; a drawn page keeps to its frames.
+    platform::RunBrowserFrameLoop(
+        frameStep, [finish]() mutable { finish(); }, !(deterministic && headless));
+    return 0;  // not reached: the page keeps running
+#else
+    while (frameStep()) {
     }
-    Window::SetEventHandler(nullptr);
-    inspector.reset();
-    if (content.sceneBroken()) {
-        std::fprintf(stderr, "breakin: a scene did not load (the error above)\n");
-        code = 2;
-    }
-    engine.Shutdown();
-    // Only what this run started goes: a caller's own sound or haptics stay.
-    if (!headless) {
-        Gameplay::GameSound::Stop();
-        sdk::Haptics::SetBackend(nullptr);
-    }
-    store->Flush();
-    KeyValueStore::SetCurrent(nullptr);
-    Input::SetRecorder(nullptr);
-    Input::Reset();
-    Log::CloseFile();
-    return code;
+    return finish();
+#endif
 }
 
 }  // namespace app

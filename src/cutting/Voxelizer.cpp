@@ -44,6 +44,12 @@ public:
     }
 
     void Submit(std::function<void()> task) {
+        if constexpr (Gameplay::CuttingSystem::Voxelizer::RegionPassesRunInPlace()) {
+            // No workers here: the pass runs at once, its result ready when
+            // the grid next looks.
+            task();
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             if (threads_.empty()) {

@@ -114,6 +114,15 @@ public:
     static void SetRegionPassHook(std::function<void()> hook);
     // Blocks until no region pass of any grid is queued or running (tests,
     // benchmarks, shutdown).
+    // True where there are no worker threads (a page built without them):
+    // a pass then runs inside the frame that asks for it.
+    static constexpr bool RegionPassesRunInPlace() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        return true;
+#else
+        return false;
+#endif
+    }
     static void WaitForRegionPasses();
 
     // Development mode only: keep the cells the last region pass detached and

@@ -37,7 +37,8 @@ public:
     // one when it is empty.
     template <std::ranges::input_range R>
     static std::ranges::range_value_t<R> Random(R&& sequence) {
-        int n = static_cast<int>(std::ranges::distance(sequence));
+        int n = static_cast<int>(
+            std::distance(std::ranges::begin(sequence), std::ranges::end(sequence)));
         if (n == 0) return {};
         auto it = std::ranges::begin(sequence);
         std::ranges::advance(it, platform::Random::Range(0, n));

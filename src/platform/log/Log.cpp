@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define BREAKIN_HAS_BACKTRACE 1
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +109,11 @@ void Log::RemoveListener(int id) {
 }
 
 std::string Log::StackTrace(int skip) {
+#ifndef BREAKIN_HAS_BACKTRACE
+    // The browser's own console shows the stack; wasm has no frame walker.
+    (void)skip;
+    return {};
+#else
     void* frames[64];
     int n = backtrace(frames, 64);
     std::string out;
@@ -125,6 +133,7 @@ std::string Log::StackTrace(int skip) {
         out += fmt::format("  at {}\n", name);
     }
     return out;
+#endif
 }
 
 }  // namespace platform

@@ -53,8 +53,11 @@ std::unique_ptr<btCollisionShape> Make(const ShapeDesc& s) {
 
 size_t ShapeCache::KeyHash::operator()(const Key& k) const noexcept {
     uint64_t h = k.kind * 31u + static_cast<uint8_t>(k.axis);
-    for (float f : {k.a, k.b, k.c})
-        h = h * 0x9E3779B97F4A7C15ull + std::bit_cast<uint32_t>(f);
+    for (float f : {k.a, k.b, k.c}) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);  // the float's bits (bit_cast is not everywhere yet)
+        h = h * 0x9E3779B97F4A7C15ull + bits;
+    }
     return static_cast<size_t>(h ^ (h >> 29));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/GLProgram.h"
 
+#include <string>
+
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -7,8 +9,26 @@
 namespace platform {
 
 namespace {
+#ifdef BREAKIN_GLES
+// The shaders are written for GL 3.3 core; OpenGL ES 3.0 reads the same
+// language under its own version line once every precision is stated.
+std::string ToEs(const char* src) {
+    std::string text(src);
+    const std::string desktop = "#version 330 core";
+    if (text.rfind(desktop, 0) == 0)
+        text.replace(0, desktop.size(),
+                     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                     "precision highp sampler2D;\nprecision highp sampler2DShadow;");
+    return text;
+}
+#endif
+
 GLuint Compile(GLenum type, const char* src, const std::string& name) {
     GLuint s = glCreateShader(type);
+#ifdef BREAKIN_GLES
+    const std::string es = ToEs(src);
+    src = es.c_str();
+#endif
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // One linked GLSL program with its uniform locations looked up once.
-#include <GL/glew.h>
+#include "platform/render/GLHeaders.h"
 
 #include <string>
 #include <unordered_map>

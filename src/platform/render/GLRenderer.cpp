@@ -93,6 +93,7 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(Window& window, int msaaSamples,
 }
 
 bool GLRenderer::Init(int msaaSamples, RenderQuality quality) {
+#ifndef BREAKIN_GLES
     glewExperimental = GL_TRUE;
     const GLenum err = glewInit();
     while (glGetError() != GL_NO_ERROR) {
@@ -108,6 +109,7 @@ bool GLRenderer::Init(int msaaSamples, RenderQuality quality) {
                    ")");
         return false;
     }
+#endif
     if (!mesh_.Build("mesh", glsl::kMeshVS, glsl::kMeshFS) ||
         !shadow_.Build("shadow", glsl::kShadowVS, glsl::kShadowFS) ||
         !dynamic_.Build("dynamic", glsl::kDynamicVS, glsl::kDynamicFS) ||
@@ -429,8 +431,9 @@ void GLRenderer::DrawShadowMap(const FramePlan& plan) {
     if (shadowSize_ != shadowMapSize) {
         shadowSize_ = shadowMapSize;
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        // 24-bit depth from unsigned ints: the one form OpenGL ES accepts too.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -439,7 +442,8 @@ void GLRenderer::DrawShadowMap(const FramePlan& plan) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);

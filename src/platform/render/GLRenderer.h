@@ -6,7 +6,7 @@
 // GPU copies follow the CPU side: meshes and pictures are uploaded on first
 // use and again when their version moves on; each batch has one instance
 // buffer that takes only the slots marked since the last frame.
-#include <GL/glew.h>
+#include "platform/render/GLHeaders.h"
 
 #include <functional>
 #include <memory>

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -563,6 +567,13 @@ void KeyValueStore::Commit(int busyTimeoutMs) {
         clearAll_ = false;
         if (failing_) Log::Infof("KeyValueStore: saving to {} works again", path_);
         failing_ = false;
+#ifdef __EMSCRIPTEN__
+        // The page's files live in memory; the page copies them to the
+        // browser's storage (it batches requests that come while one runs).
+        EM_ASM({
+            if (Module.breakinPersist) Module.breakinPersist();
+        });
+#endif
         return;
     }
     // Keep the pending keys: memory still has the values and the next frame
