@@ -10,6 +10,7 @@
 #include "platform/core/Picture.h"
 #include "platform/render/Assets.h"
 #include "platform/ui/GlyphPicture.h"
+#include "platform/ui/PaintKit.h"
 #include "platform/ui/ProceduralPictures.h"
 #include "ui/UiPictures.h"
 
@@ -23,84 +24,26 @@ using PP = platform::ui::ProceduralPictures;
 
 namespace {
 
+using platform::ui::paint::Blit;
+using platform::ui::paint::Disc;
+using platform::ui::paint::Hex;
+using platform::ui::paint::Mix;
+using platform::ui::paint::Over;
+using platform::ui::paint::Paint;
+using platform::ui::paint::Segment;
+
 constexpr int kSize = 112;
 
-Color Hex(uint32_t rgb, float alpha = 1) {
-    return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, alpha};
-}
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
+void Glyph(Picture& p, uint32_t cp, float fill, Color c, Vec2 shift = Vec2(0)) {
+    platform::ui::paint::PutGlyph(p, GUI::UiPictures::kIconFont, cp, fill, c, shift);
 }
 
 PicturePtr Blank(const std::string& name) {
-    auto p = std::make_shared<Picture>();
-    p->name = name;
-    p->width = p->height = kSize;
-    p->rgba.assign(static_cast<size_t>(kSize * kSize * 4), 0);
-    return p;
-}
-
-void Over(Picture& p, int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height || c.a <= 0) return;
-    uint8_t* d = &p.rgba[static_cast<size_t>((y * p.width + x) * 4)];
-    const float da = d[3] / 255.f, sa = std::clamp(c.a, 0.f, 1.f);
-    const float oa = sa + da * (1 - sa);
-    if (oa <= 0) return;
-    auto out = [&](int i, float s) {
-        const float v = (s * sa + d[i] / 255.f * da * (1 - sa)) / oa;
-        return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
-    };
-    d[0] = out(0, c.r);
-    d[1] = out(1, c.g);
-    d[2] = out(2, c.b);
-    d[3] = static_cast<uint8_t>(std::clamp(oa, 0.f, 1.f) * 255.f + 0.5f);
-}
-
-// A shape by its signed distance in pixels, anti-aliased over one pixel.
-void Paint(Picture& p, const std::function<float(Vec2)>& sdf,
-           const std::function<Color(Vec2)>& colour) {
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const Vec2 q(x + 0.5f, y + 0.5f);
-            const float cover = std::clamp(0.5f - sdf(q), 0.f, 1.f);
-            if (cover <= 0) continue;
-            Color k = colour(q);
-            k.a *= cover;
-            Over(p, x, y, k);
-        }
+    return platform::ui::paint::Blank(kSize, kSize, name);
 }
 
 void Fill(Picture& p, const std::function<float(Vec2)>& sdf, Color c) {
     Paint(p, sdf, [c](Vec2) { return c; });
-}
-
-float Disc(Vec2 q, Vec2 c, float r) {
-    return glm::length(q - c) - r;
-}
-
-float Segment(Vec2 q, Vec2 a, Vec2 b, float r) {
-    const Vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
-    return glm::length(q - (a + ab * t)) - r;
-}
-
-void Blit(Picture& dst, const Picture& src, int ox, int oy) {
-    for (int y = 0; y < src.height; ++y)
-        for (int x = 0; x < src.width; ++x) {
-            const uint8_t* s = &src.rgba[static_cast<size_t>((y * src.width + x) * 4)];
-            Over(dst, ox + x, oy + y, {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, s[3] / 255.f});
-        }
-}
-
-void Glyph(Picture& p, uint32_t cp, float fill, Color c, Vec2 shift = Vec2(0)) {
-    static const bool haveFont = std::filesystem::exists(GUI::UiPictures::kIconFont);
-    if (!haveFont) return;
-    if (PicturePtr g =
-            platform::ui::GlyphPicture::Render(GUI::UiPictures::kIconFont, cp, p.width, c, fill))
-        Blit(p, *g, (p.width - g->width) / 2 + static_cast<int>(shift.x),
-             (p.height - g->height) / 2 + static_cast<int>(shift.y));
 }
 
 // The round button: a white rim, a vertical gradient face, a darker lip at

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Assets.h"
 #include "platform/ui/GlyphPicture.h"
+#include "platform/ui/PaintKit.h"
 #include "platform/ui/ProceduralPictures.h"
 
 namespace Gameplay::GUI {
@@ -23,6 +24,15 @@ using PP = platform::ui::ProceduralPictures;
 
 namespace {
 
+using platform::ui::paint::Blank;
+using platform::ui::paint::Blit;
+using platform::ui::paint::Byte;
+using platform::ui::paint::Disc;
+using platform::ui::paint::Hex;
+using platform::ui::paint::Mix;
+using platform::ui::paint::Over;
+using platform::ui::paint::Paint;
+
 constexpr int kAtlasSize = 1024;
 
 struct Entry {
@@ -33,73 +43,8 @@ struct Entry {
 PicturePtr g_atlas;
 std::vector<std::string> g_names;
 
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-Color Hex(uint32_t rgb, float alpha = 1) {
-    return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, alpha};
-}
-
-PicturePtr Blank(int w, int h, const std::string& name) {
-    auto p = std::make_shared<Picture>();
-    p->name = name;
-    p->width = w;
-    p->height = h;
-    p->rgba.assign(static_cast<size_t>(w * h * 4), 0);
-    return p;
-}
-
-uint8_t Byte(float f) {
-    return static_cast<uint8_t>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f);
-}
-
-// Straight-alpha "over" of one pixel.
-void Over(Picture& p, int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height || c.a <= 0) return;
-    uint8_t* d = &p.rgba[static_cast<size_t>((y * p.width + x) * 4)];
-    const float da = d[3] / 255.f, sa = std::clamp(c.a, 0.f, 1.f);
-    const float oa = sa + da * (1 - sa);
-    if (oa <= 0) return;
-    auto ch = [&](int i, float s) { return (s * sa + d[i] / 255.f * da * (1 - sa)) / oa; };
-    const float r = ch(0, c.r), g = ch(1, c.g), b = ch(2, c.b);
-    d[0] = Byte(r);
-    d[1] = Byte(g);
-    d[2] = Byte(b);
-    d[3] = Byte(oa);
-}
-
-// Paints a shape given by its signed distance (pixels, negative inside) with
-// a colour that may vary over the picture, anti-aliased over one pixel.
-void Paint(Picture& p, const std::function<float(Vec2)>& sdf,
-           const std::function<Color(Vec2)>& colour) {
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const Vec2 c(x + 0.5f, y + 0.5f);
-            const float cover = std::clamp(0.5f - sdf(c), 0.f, 1.f);
-            if (cover <= 0) continue;
-            Color k = colour(c);
-            k.a *= cover;
-            Over(p, x, y, k);
-        }
-}
-
-void Blit(Picture& dst, const Picture& src, int ox, int oy, float alpha = 1) {
-    for (int y = 0; y < src.height; ++y)
-        for (int x = 0; x < src.width; ++x) {
-            const uint8_t* s = &src.rgba[static_cast<size_t>((y * src.width + x) * 4)];
-            Over(dst, ox + x, oy + y,
-                 {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, s[3] / 255.f * alpha});
-        }
-}
-
 float Box(Vec2 p, Vec2 c, Vec2 half, float r) {
     return PP::RoundedBoxDistance(p, c, half, r);
-}
-
-float Disc(Vec2 p, Vec2 c, float r) {
-    return glm::length(p - c) - r;
 }
 
 // A pictogram from the icon font, or nothing when it is missing.
@@ -110,9 +55,7 @@ PicturePtr Glyph(uint32_t cp, int size, Color c, float fill = 0.78f) {
 }
 
 void PutGlyph(Picture& p, uint32_t cp, float fill, Color c, Vec2 shift = Vec2(0)) {
-    if (PicturePtr g = Glyph(cp, std::min(p.width, p.height), c, fill))
-        Blit(p, *g, (p.width - g->width) / 2 + static_cast<int>(shift.x),
-             (p.height - g->height) / 2 + static_cast<int>(shift.y));
+    platform::ui::paint::PutGlyph(p, UiPictures::kIconFont, cp, fill, c, shift);
 }
 
 // A glossy button: a vertical gradient, a darker lip at the bottom and a

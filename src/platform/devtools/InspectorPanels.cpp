@@ -160,7 +160,7 @@ bool InspectorPanels::Field(const FieldDesc& f, void* p, const std::string& id) 
         case FieldKind::List: {
             const size_t n = t.listSize(p);
             if (ImGui::TreeNode(label, "%s [%zu]", label, n)) {
-                FieldDesc element{f.name, t.element, nullptr};
+                FieldDesc element{f.name, t.element, nullptr, {}};
                 for (size_t i = 0; i < n; ++i) {
                     element.name = '[';
                     element.name += std::to_string(i);
