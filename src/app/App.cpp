@@ -426,7 +426,10 @@ int Run(Options o) {
     // from its own frame loop, the desktop from a plain loop.
     auto frameStep = [&]() -> bool {
         if (engine.quitRequested()) return false;
-        if (limit >= 0 && engine.clock().RealSeconds() >= limit) return false;
+        // A slow start-up (a sanitizer build, a loaded machine) may use up the
+        // whole --seconds before the loop: one frame is always drawn, so a
+        // screenshot has a picture to take.
+        if (limit >= 0 && frames > 0 && engine.clock().RealSeconds() >= limit) return false;
         if (runLimit >= 0 && engine.clock().RealSeconds() >= runLimit) return false;
         if (replaying && frames >= replay.frames) return false;
         // The main thread's CPU time for update, physics and drawing
