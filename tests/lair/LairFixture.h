@@ -46,6 +46,12 @@ protected:
     platform::ui::Text* Label(GameObject* parent, const std::string& name) {
         return Child(parent, name)->AddComponent<platform::ui::Text>();
     }
+    // A label under an object that is already in the world.
+    platform::ui::Text* LiveLabel(GameObject* parent, const std::string& name) {
+        return engine()
+            .CreateObject(name, &parent->transform())
+            ->AddComponent<platform::ui::Text>();
+    }
 
     GameObject* MakeModel(const std::string& name, int places) {
         GameObject* root = engine().CreateDetached(name);

@@ -188,9 +188,9 @@ TEST_F(LairTest, UpgradeCostsItsPriceRaisesLevelAndFactorAndKeepsSafeAndStand) {
     Gameplay::LevelFlowLinks::Get().addGold();
     GameObject* buttonObj = engine().CreateObject("Upgrade");
     auto* button = buttonObj->AddComponent<ButtonUpgradeLair>();
-    button->myPricetxt = Label(buttonObj, "Price");
-    button->myLeveltxt = Label(buttonObj, "Level");
-    button->myFactorTxt = Label(buttonObj, "Factor");
+    button->myPricetxt = LiveLabel(buttonObj, "Price");
+    button->myLeveltxt = LiveLabel(buttonObj, "Level");
+    button->myFactorTxt = LiveLabel(buttonObj, "Factor");
     Frames(1);
     EXPECT_EQ(button->myLeveltxt->text, "LVL 1");
     EXPECT_EQ(button->myPricetxt->text, "1500");
