@@ -475,7 +475,9 @@ int Run(Options o) {
         int code = 0;
         if (watcher) {
             const auto& rows = watcher->rows();
-            std::printf("%s\n", FormatTotals(rows, engine.time().time, wallSeconds).c_str());
+            std::printf("%s\n", FormatTotals(rows, engine.time().time, wallSeconds,
+                                             watcher->CollectionSummary())
+                                    .c_str());
             bool allWon = static_cast<int>(rows.size()) == o.lastLevel - o.firstLevel + 1;
             // The bot plays clean: a level won after a trap or lock alarm is a
             // fault of the bot (or of the level) all the same.

@@ -23,6 +23,7 @@
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "level/Loot.h"
+#include "meta/CollectionManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -98,8 +99,8 @@ std::string FormatRow(const LevelRow& r) {
     return s;
 }
 
-std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds,
-                         double wallSeconds) {
+std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds, double wallSeconds,
+                         const std::string& extra) {
     int won = 0, frames = 0, money = 0, alarms = 0, notBuilt = 0;
     for (const LevelRow& r : rows) {
         won += r.won() ? 1 : 0;
@@ -110,10 +111,12 @@ std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds,
     }
     const double speed = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     return fmt::format(
-        "total: {} levels, {} won{}; {} frames; money {}; {} alarms; {:.1f} game s in {:.2f} wall "
-        "s ({:.1f}x)",
-        rows.size(), won, notBuilt ? fmt::format(", {} not built", notBuilt) : "", frames, money,
-        alarms, gameSeconds, wallSeconds, speed);
+               "total: {} levels, {} won{}; {} frames; money {}; {} alarms; {:.1f} game s in "
+               "{:.2f} wall "
+               "s ({:.1f}x)",
+               rows.size(), won, notBuilt ? fmt::format(", {} not built", notBuilt) : "", frames,
+               money, alarms, gameSeconds, wallSeconds, speed) +
+           (extra.empty() ? "" : "; " + extra);
 }
 
 // ---- watcher --------------------------------------------------------------------
@@ -122,6 +125,9 @@ RunWatcher::RunWatcher(int first, int last, double levelSeconds)
     : first_(first), last_(last), levelSeconds_(levelSeconds) {
     logListener_ = platform::Log::AddListener([this](platform::LogLevel, std::string_view m) {
         if (m == "Alarm!" || m == "Digital lock failed" || m == "LimbLock failed") ++alarmLines_;
+        // The lair's payouts, for the rows (a run that visits the lair).
+        if (m == "Stand reward") AddTag("stand paid");
+        if (m.starts_with("Safe reward")) AddTag("safe paid");
     });
 }
 
@@ -130,6 +136,7 @@ RunWatcher::~RunWatcher() {
 }
 
 void RunWatcher::Begin(Level* level, int index) {
+    WatchCollection();  // what the screens between the levels claimed
     level_ = level;
     inRun_ = true;
     row_ = LevelRow{};
@@ -182,6 +189,7 @@ void RunWatcher::AddTag(const std::string& tag) {
 }
 
 void RunWatcher::End(const std::string& result) {
+    WatchCollection();  // the sets the level's pieces completed
     Level* level = level_.Get();
     row_.stagesDone = row_.stages - (level ? static_cast<int>(level->layers.size()) : 0);
     row_.seconds = GameSeconds() - startTime_;
@@ -195,6 +203,41 @@ void RunWatcher::End(const std::string& result) {
     inRun_ = false;
     endedAtFrame_ = frame_;
     if (row_.level >= last_) finished_ = true;
+}
+
+void RunWatcher::WatchCollection() {
+    const CollectionManager* m = CollectionManager::instance.Get();
+    platform::KeyValueStore* store = platform::KeyValueStore::Current();
+    if (!store) return;
+    if (sets_.empty() && m) {
+        // The starting state, so a store that comes with sets done tags none.
+        for (const CollectionItemGroup& g : m->collections)
+            sets_.push_back({g.FinalItem.id, store->GetInt("col_c_" + g.FinalItem.id, 0) == 1,
+                             store->GetInt("col_gf_" + g.FinalItem.id, 0) == 1});
+        return;
+    }
+    for (SetState& set : sets_) {
+        const bool complete = store->GetInt("col_c_" + set.finalId, 0) == 1;
+        const bool claimed = store->GetInt("col_gf_" + set.finalId, 0) == 1;
+        if (complete && !set.complete) AddTag("set " + set.finalId + " complete");
+        if (claimed && !set.claimed) AddTag(set.finalId + " claimed");
+        set.complete = complete;
+        set.claimed = claimed;
+    }
+}
+
+std::string RunWatcher::CollectionSummary() {
+    WatchCollection();
+    if (sets_.empty()) return {};
+    int complete = 0, claimed = 0;
+    for (const SetState& set : sets_) {
+        complete += set.complete ? 1 : 0;
+        claimed += set.claimed ? 1 : 0;
+    }
+    std::string s = fmt::format("sets {}/{} complete, finals {}/{} claimed", complete, sets_.size(),
+                                claimed, sets_.size());
+    if (!pendingTags_.empty()) s += " (" + pendingTags_ + ")";
+    return s;
 }
 
 void RunWatcher::Observe() {
@@ -271,7 +314,7 @@ void AutoplayBot::SetPressX3Level(int level) {
 }
 
 bool AutoplayBot::HoldsRun(int lastLevel) const {
-    return s_->ads->HoldsRun(lastLevel);
+    return s_->ads->HoldsRun(lastLevel) || s_->ClaimPending();
 }
 
 AutoplayBot::~AutoplayBot() = default;

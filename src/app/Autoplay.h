@@ -51,7 +51,9 @@ struct LevelRow {
 std::string FormatRowHeader();
 std::string FormatRow(const LevelRow& row);
 // Totals, with game seconds over wall seconds.
-std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds, double wallSeconds);
+// `extra`, when given, ends the line (the collection's sets and finals).
+std::string FormatTotals(const std::vector<LevelRow>& rows, double gameSeconds, double wallSeconds,
+                         const std::string& extra = {});
 
 class RunWatcher {
 public:
@@ -74,8 +76,16 @@ public:
     // Something the row should show whatever the result; between two levels
     // it goes into the next row.
     void AddTag(const std::string& tag);
+    // The collection after the run for the totals line: "sets C/N complete,
+    // finals F/N claimed", then what happened after the last row (a final
+    // claimed on the last end screen). Empty while no shelf was seen.
+    std::string CollectionSummary();
 
 private:
+    // Tags the sets completed and the finals claimed since the last look
+    // (from the store, which the collection writes at once).
+    void WatchCollection();
+
     void Begin(Gameplay::Game::Level* level, int index);
     void End(const std::string& result);
 
@@ -100,6 +110,12 @@ private:
     bool policeSeen_ = false;
     int alarmLines_ = 0;
     int logListener_ = -1;
+    // Per set (its final item's id): complete, claimed; as last looked at.
+    struct SetState {
+        std::string finalId;
+        bool complete = false, claimed = false;
+    };
+    std::vector<SetState> sets_;
 };
 
 class AutoplayBot {

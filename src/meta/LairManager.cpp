@@ -252,6 +252,7 @@ void LairManager::TakeRewardSafe() {
         return;
     }
     const int32_t amount = SafeAmount();
+    platform::Log::Info(fmt::format("Safe reward: {}", amount));
     Player& player = Player::Instance();
     Common::Analytics::ProxyAnalytics::EventGetLairMoney(player.CurrentLevel());
     // Straight into the stored money: the run's score is banked only when a

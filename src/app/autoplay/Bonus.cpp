@@ -35,15 +35,9 @@ const BonusGameBot* BonusGame(int index) {
 }
 
 bool ButtonAt(GameObject* root, const std::string& name, Vec2& at) {
-    GameObject* go = root ? FindNamed(*root, name) : nullptr;
-    if (!go || !go->activeInHierarchy()) return false;
-    auto* button = go->GetComponent<platform::ui::Button>();
-    auto* rect = go->GetComponent<platform::ui::RectTransform>();
-    if (!button || !rect || !button->IsInteractable()) return false;
-    for (platform::Transform* t = go->transform().parent(); t; t = t->parent())
-        if (platform::Tween::IsTweening(&t->gameObject())) return false;
-    at = rect->ScreenRect().center();
-    return true;
+    const std::optional<Vec2> p = PressableButton(root, name);
+    if (p) at = *p;
+    return p.has_value();
 }
 
 }  // namespace autoplay

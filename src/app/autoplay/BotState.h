@@ -14,6 +14,7 @@
 #include <set>
 
 #include "app/AutoplayAds.h"
+#include "app/autoplay/Buttons.h"
 #include "cutting/Voxelizer.h"
 #include "foundation/Player.h"
 #include "level/ActivatedObject.h"
@@ -96,13 +97,6 @@ inline Vec3 CentreOf(const GameObject& go) {
     if (auto* c = go.GetComponentInChildren<platform::Collider>())
         if (c->enabled()) return c->bounds().center;
     return go.transform().position();
-}
-
-inline GameObject* FindNamed(GameObject& root, const std::string& name) {
-    if (root.name() == name && root.activeInHierarchy()) return &root;
-    for (platform::Transform* ch : root.transform().children())
-        if (GameObject* hit = FindNamed(ch->gameObject(), name)) return hit;
-    return nullptr;
 }
 
 // Components of type T on active objects below root, without looking inside
@@ -396,6 +390,9 @@ struct AutoplayBot::State {
     bool VisitLair();
     // The shelf's part of that visit: claims complete sets (Collection.cpp).
     bool VisitCollection();
+    // A set is complete and its final not claimed yet, or the lair is open:
+    // the run waits for the visit that claims it (also after its last row).
+    bool ClaimPending() const;
     bool SlideShelfTo(Vec2 at);
     // ---- bonus levels (autoplay/Bonus.cpp) ----
     // Plays the bonus level on screen; true while one is shown.

@@ -17,19 +17,6 @@ namespace app {
 
 namespace {
 
-bool Shown(const platform::Ref<GameObject>& go) {
-    return go && go->activeInHierarchy();
-}
-
-std::optional<Vec2> BackButton(GameObject* panel) {
-    if (!panel) return std::nullopt;
-    GameObject* go = FindNamed(*panel, "Back");
-    auto* button = go ? go->GetComponent<platform::ui::Button>() : nullptr;
-    auto* rect = go ? go->GetComponent<platform::ui::RectTransform>() : nullptr;
-    if (!button || !rect || !button->IsInteractable()) return std::nullopt;
-    return rect->ScreenRect().center();
-}
-
 // A final item on the shelf whose set is complete and whose reward is
 // still there.
 CollectionFinalView* Claimable(CollectionManager& m) {
@@ -94,6 +81,16 @@ bool AutoplayBot::State::SlideShelfTo(Vec2 at) {
     }
     Move(next);
     return false;
+}
+
+bool AutoplayBot::State::ClaimPending() const {
+    if (!visitLair) return false;
+    auto* ui = Gameplay::GUI::UIManager::Instance.Get();
+    if (ui && Shown(ui->PanelCollection)) return true;
+    // A visit that gave up on this screen (no way in) holds nothing.
+    if (lairVisited) return false;
+    CollectionManager* m = CollectionManager::instance.Get();
+    return m && Claimable(*m);
 }
 
 bool AutoplayBot::State::VisitCollection() {
@@ -178,7 +175,7 @@ bool AutoplayBot::State::VisitCollection() {
         }
     }
     Release();
-    if (auto at = BackButton(ui->PanelCollection.Get())) Tap(*at);
+    if (auto at = PressableButton(ui->PanelCollection.Get(), "Back")) Tap(*at);
     return true;
 }
 

@@ -19,31 +19,6 @@ namespace {
 
 constexpr double kLairVisitSeconds = 30;
 
-GameObject* Named(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (platform::Transform* c : root->transform().children())
-        if (GameObject* g = Named(&c->gameObject(), name)) return g;
-    return nullptr;
-}
-
-// The middle of a shown, usable button.
-std::optional<Vec2> Pressable(GameObject* root, const std::string& name) {
-    GameObject* go = Named(root, name);
-    if (!go || !go->activeInHierarchy()) return std::nullopt;
-    auto* button = go->GetComponent<platform::ui::Button>();
-    auto* rect = go->GetComponent<platform::ui::RectTransform>();
-    if (!button || !rect || !button->IsInteractable()) return std::nullopt;
-    // Not while its screen is still moving in.
-    for (platform::Transform* t = go->transform().parent(); t; t = t->parent())
-        if (platform::Tween::IsTweening(&t->gameObject())) return std::nullopt;
-    return rect->ScreenRect().center();
-}
-
-bool Shown(const platform::Ref<GameObject>& go) {
-    return go && go->activeInHierarchy();
-}
-
 }  // namespace
 
 bool AutoplayBot::State::VisitLair() {
@@ -64,7 +39,7 @@ bool AutoplayBot::State::VisitLair() {
         if (now - lairVisitStart > kLairVisitSeconds) {
             Release();
             platform::Log::Error("Autoplay: the lair visit took too long; leaving");
-            if (auto at = Pressable(ui->PanelCollection.Get(), "BackNow")) Tap(*at);
+            if (auto at = PressableButton(ui->PanelCollection.Get(), "BackNow")) Tap(*at);
             lairVisited = true;
             lairNextAt = now + 1;
             return true;
@@ -75,7 +50,7 @@ bool AutoplayBot::State::VisitLair() {
         Release();
         if (cam && cam->IsCollection()) {
             // Opened at the shelf (a set to claim): one step back to the lair.
-            if (auto at = Pressable(ui->PanelCollection.Get(), "Back")) Tap(*at);
+            if (auto at = PressableButton(ui->PanelCollection.Get(), "Back")) Tap(*at);
             lairNextAt = now + 1;
             return true;
         }
@@ -85,7 +60,7 @@ bool AutoplayBot::State::VisitLair() {
         // ready) is left for another visit.
         if (m && lairTaps < 6) {
             for (const char* name : {"SafeButton", "StandButton"}) {
-                if (auto at = Pressable(m->lairCanvas.Get(), name)) {
+                if (auto at = PressableButton(m->lairCanvas.Get(), name)) {
                     Tap(*at);
                     ++lairTaps;
                     lairNextAt = now + 1;
@@ -94,7 +69,7 @@ bool AutoplayBot::State::VisitLair() {
             }
             if (lair && !lair->IsMaxLevelUpgrade() &&
                 Player::Instance().Money() >= lair->GetCostUpgrade()) {
-                if (auto at = Pressable(ui->buttonUprgadeLair.Get(), "LairUpgrade")) {
+                if (auto at = PressableButton(ui->buttonUprgadeLair.Get(), "LairUpgrade")) {
                     Tap(*at);
                     ++lairTaps;
                     lairNextAt = now + 2;  // the new model settles
@@ -102,7 +77,7 @@ bool AutoplayBot::State::VisitLair() {
                 }
             }
         }
-        if (auto at = Pressable(ui->PanelCollection.Get(), "BackNow")) Tap(*at);
+        if (auto at = PressableButton(ui->PanelCollection.Get(), "BackNow")) Tap(*at);
         lairVisited = true;
         lairNextAt = now + 1;
         return true;
@@ -135,7 +110,7 @@ bool AutoplayBot::State::VisitLair() {
         lairVisited = true;
         return false;
     }
-    auto at = Pressable(screen, "Collection");
+    auto at = PressableButton(screen, "Collection");
     if (!at) return false;
     Tap(*at);
     ++lairTaps;

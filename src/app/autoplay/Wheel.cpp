@@ -13,18 +13,6 @@ namespace app {
 
 namespace {
 
-// A usable button below `root` by name whose screen has stopped moving.
-std::optional<Vec2> PressableButton(GameObject* root, const std::string& name) {
-    GameObject* go = root ? FindNamed(*root, name) : nullptr;
-    if (!go) return std::nullopt;
-    auto* button = go->GetComponent<platform::ui::Button>();
-    auto* rect = go->GetComponent<platform::ui::RectTransform>();
-    if (!button || !rect || !button->IsInteractable()) return std::nullopt;
-    for (platform::Transform* t = go->transform().parent(); t; t = t->parent())
-        if (platform::Tween::IsTweening(&t->gameObject())) return std::nullopt;
-    return rect->ScreenRect().center();
-}
-
 std::string PrizeTag(const Roulette::RewardItem& item) {
     return fmt::format("wheel {} x {}",
                        Gameplay::Rewards::RewardsManager::TypeName(item.rewardType), item.quantity);
