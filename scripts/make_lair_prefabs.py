@@ -264,7 +264,7 @@ def canvas():
                    group("SafeLabels", [
                        label("SafeTime", (0, 0), (220, 44), "0:05:00", 32, "#ffe066ff"),
                        label("SafeLocked", (0, 0), (240, 60), "", 22),
-                       button("SafeButton", (0, 0), (200, 64), "ui/button_green", "Get 0",
+                       button("ButtonGetSafeMoney", (0, 0), (200, 64), "ui/button_green", "Get 0",
                               (lm, "SafeClick")),
                    ]),
                    group("StandLabels", [
@@ -305,9 +305,9 @@ def lair(level):
             notes_paths = [f"@./Safe/Model/Banknotes/{n['name']}" for n in group["children"]]
     manager = {"type": "LairManager",
                "safeTime": "@./LairCanvas/SafeLabels/SafeTime#Text",
-               "buttonSafeGetMoney": "@./LairCanvas/SafeLabels/SafeButton",
+               "buttonSafeGetMoney": "@./LairCanvas/SafeLabels/ButtonGetSafeMoney",
                "textLockedSafe": "@./LairCanvas/SafeLabels/SafeLocked#Text",
-               "textButtonReward": "@./LairCanvas/SafeLabels/SafeButton/Label#Text",
+               "textButtonReward": "@./LairCanvas/SafeLabels/ButtonGetSafeMoney/Label#Text",
                "safeLabels": "@./LairCanvas/SafeLabels",
                "safeLabelAnchor": "@./Safe/LabelAnchor",
                "standLabels": "@./LairCanvas/StandLabels",

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/AdvModule.h"
 #include "services/ProxyAnalytics.h"
+#include "ui/UiLinks.h"
 
 BREAKIN_REGISTER_COMPONENT(LairManager)
 
@@ -240,8 +241,8 @@ void LairManager::SafeClick() {
 }
 
 void LairManager::OnGetSaveMoney() {
-    // The lair tutorial's hint (TutorialStep7.DeActivate) goes here once the
-    // tutorial exists.
+    // The tenth level's hand on the take button has done its job.
+    if (auto& end = Gameplay::GUI::UiLinks::Get().deactivateTutorialStep) end(7);
     if (AdvModule* ads = AdvModule::Instance.Get()) ads->ShowRewardedAd("Safe");
 }
 
@@ -316,4 +317,7 @@ void LairManager::Open() {
     // would pay it again at every visit.
     CheckUnlock(true);
     if (GoldStand* stand = goldStand.Get()) stand->Open();
+    // The labels and buttons come with the picture, not a frame later: the
+    // tenth level's hand looks for the take button as the screen opens.
+    ShowCanvas();
 }

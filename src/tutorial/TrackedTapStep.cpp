@@ -1,6 +1,7 @@
 #include "tutorial/TrackedTapStep.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Gameplay::Tutorial {
 
@@ -33,7 +34,15 @@ void TrackedTapStep::Pulse() {
 void TrackedTapStep::Follow() {
     const GameObject* target = Target.Get();
     const platform::Camera* cam = collCam.Get();
-    if (target && cam) SetRigPosition(cam->WorldToScreenPoint(target->transform().position()));
+    if (!target || !cam) return;
+    // A button drawn over the camera's picture is on the screen already; a
+    // thing in the lair is where the camera sees it.
+    if (auto* rect = Target->GetComponent<platform::ui::RectTransform>()) {
+        const platform::Vec2 at = rect->ScreenRect().center();
+        SetRigPosition(platform::Vec3(at, 0));
+    } else {
+        SetRigPosition(cam->WorldToScreenPoint(target->transform().position()));
+    }
 }
 
 void TrackedTapStep::Update() {

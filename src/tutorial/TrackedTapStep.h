@@ -1,6 +1,7 @@
 #pragma once
 // A step that keeps miming taps on one scene object as a given camera sees
-// it, following it every frame.
+// it, following it every frame; an interface button drawn over that
+// camera's picture is followed where it is on the screen.
 #include "platform/render/Camera.h"
 #include "tutorial/TutorialRig.h"
 

@@ -59,7 +59,7 @@ protected:
         m->safeTime = Label(root, "SafeTime");
         m->textLockedSafe = Label(root, "SafeLocked");
         m->textLockedGoldStand = Label(root, "StandLocked");
-        GameObject* take = Child(root, "SafeButton");
+        GameObject* take = Child(root, "ButtonGetSafeMoney");
         m->buttonSafeGetMoney = take;
         m->textButtonReward = Label(take, "Label");
         m->buttonGoldStand = Child(root, "StandButton");

@@ -2,12 +2,14 @@
 // program, headless: it swipes across the first level's tip and taps the
 // second's, presses the laser and C4 boosters the fourth and fifth levels'
 // tutorials point at, and all five are won. On the fourth level's end screen
-// the hand points at the wheel button.
+// the hand points at the wheel button. With a piece found and not yet seen,
+// the sixth level's end screen points at it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BotRunFixture.h"
 #include "EngineFixture.h"
 #include "app/App.h"
 
@@ -43,6 +45,21 @@ TEST(TutorialProgram, AFreshInstallGoesThroughTheTipsAndTheEndScreenStep) {
     EXPECT_EQ(log.Count("TutorialStep4 shows its hand"), 1);
     EXPECT_EQ(log.Count("Autoplay: pressed the booster button the tutorial points at"), 2);
     fs::remove_all(data);
+}
+
+using TutorialEndScreens = BotRun;
+
+TEST_F(TutorialEndScreens, TheSixthLevelsEndScreenPointsAtANewPiece) {
+    {
+        auto store = Store();
+        ASSERT_TRUE(store);
+        store->SetInt("level_index", 5);
+        store->SetInt("col_c_coin_01", 1);  // found, not yet seen
+        store->Flush();
+    }
+    LogCapture log;
+    ASSERT_EQ(Run(6, 7, false), 0) << out_;
+    EXPECT_EQ(log.Count("TutorialStep5 shows its hand"), 1);
 }
 
 }  // namespace

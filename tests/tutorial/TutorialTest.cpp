@@ -5,8 +5,13 @@
 
 #include <stdexcept>
 
+#include "content/MaterialLibrary.h"
+#include "foundation/DateForms.h"
+#include "foundation/Store.h"
 #include "meta/BoosterLinks.h"
+#include "meta/LairManager.h"
 #include "meta/UIBooster.h"
+#include "platform/physics/Layers.h"
 #include "traps/TrapRules.h"
 #include "tutorial/StartTip.h"
 #include "tutorial/Tutorial.h"
@@ -88,6 +93,27 @@ protected:
     void Press(Vec2 at = {30, 30}) {
         input_->Tap(input_->frame(), at);
         Frames(2);
+    }
+    // The garage as the game loads it, seen by the collection camera; two
+    // frames on, its labels and buttons are up.
+    LairManager* LairModel() {
+        std::string error;
+        EXPECT_TRUE(Content::MaterialLibrary::Load(
+            std::string(BREAKIN_ASSET_DIR) + "/materials.json", error))
+            << error;
+        GameObject* camObj = engine().CreateObject("CameraCollection");
+        camObj->AddComponent<platform::Camera>();
+        platform::SceneLoaderConfig config;
+        config.assetRoot = BREAKIN_ASSET_DIR;
+        config.layerByName = [](const std::string& n) { return platform::Layers::NameToLayer(n); };
+        platform::SceneLoadResult r =
+            platform::SceneLoader(config).Instantiate("prefabs/Lair0.json", nullptr);
+        EXPECT_TRUE(r) << r.error;
+        auto* manager = r ? r.root->GetComponent<LairManager>() : nullptr;
+        if (!manager) return nullptr;
+        manager->lairCamera = camObj;
+        Frames(2);
+        return manager;
     }
     static Vec3 Screen3(platform::Camera* cam, GameObject* go) {
         return cam->WorldToScreenPoint(go->transform().position());
@@ -407,6 +433,41 @@ TEST_F(TutorialTest, StepSevenFollowsTheSafesButtonUntilTheCollectionIsLeft) {
     EXPECT_TRUE(step->IsShowing()) << "a press does not end it";
     UiLinks::Get().deactivateTutorialStep(7);
     EXPECT_FALSE(step->IsShowing());
+}
+
+TEST_F(TutorialTest, TakingTheSafesMoneyEndsStepSevenThatPointsAtTheLairsTakeButton) {
+    // The tenth level won: the stored index unlocks the safe, full at once.
+    Levels(10, 9);
+    Common::Store::Get().SetInt("level_index", 10);
+    LairManager* manager = LairModel();
+    ASSERT_NE(manager, nullptr);
+    GameObject* take = manager->buttonSafeGetMoney.Get();
+    ASSERT_TRUE(take && take->activeInHierarchy()) << "the full safe's button";
+    ASSERT_EQ(engine().Find("ButtonGetSafeMoney"), take);
+
+    auto* step = TutorialStep7::Instance.Get();
+    UiLinks::Get().activateTutorialStep(7, Vec3(0));
+    Frames(2);
+    ASSERT_TRUE(step->IsShowing());
+    const Vec2 at = Middle(take);
+    EXPECT_TRUE(Near2(step->transform().position(), Vec3(at, 0))) << "on the button itself";
+    Press(at);
+    EXPECT_FALSE(step->IsShowing()) << "the press on the take button ends it";
+    EXPECT_FALSE(step->gameObject().activeSelf());
+}
+
+TEST_F(TutorialTest, StepSevenShowsNothingWhileTheSafeCountsDown) {
+    Levels(10, 9);
+    Common::Store::Get().SetInt("level_index", 10);
+    Common::Store::Get().SetInt("lair_save_active", 0);
+    // Emptied a minute ago: four minutes to go.
+    Common::Store::Get().SetString("lair_safe_time",
+                                   std::to_string(Common::Dates::PackLocal(
+                                       platform::Engine::Get().clock().UtcSeconds() + 240)));
+    ASSERT_NE(LairModel(), nullptr);
+    UiLinks::Get().activateTutorialStep(7, Vec3(0));
+    Frames(2);
+    EXPECT_FALSE(TutorialStep7::Instance->IsShowing()) << "no button to point at";
 }
 
 // ---- start tips ----------------------------------------------------------------

@@ -59,7 +59,7 @@ bool AutoplayBot::State::VisitLair() {
         // A button that does not take after a few taps (no advertisement
         // ready) is left for another visit.
         if (m && lairTaps < 6) {
-            for (const char* name : {"SafeButton", "StandButton"}) {
+            for (const char* name : {"ButtonGetSafeMoney", "StandButton"}) {
                 if (auto at = PressableButton(m->lairCanvas.Get(), name)) {
                     Tap(*at);
                     ++lairTaps;
