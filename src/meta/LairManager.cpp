@@ -13,6 +13,7 @@
 #include "meta/CollectionManager.h"
 #include "meta/GoldStand.h"
 #include "meta/Lair.h"
+#include "meta/MoneyFlight.h"
 #include "meta/RewardFlight.h"
 #include "meta/RewardsManager.h"
 #include "platform/core/Engine.h"
@@ -267,6 +268,19 @@ void LairManager::TakeRewardSafe() {
     if (platform::ui::Text* t = safeTime.Get()) t->SetText(GetSafeTime());
     Show(buttonSafeGetMoney, false);
     Save();
+    FlySafeMoney();
+}
+
+void LairManager::FlySafeMoney() {
+    // From the banknotes inside the safe (they have just been hidden).
+    platform::Vec3 from = transform().position();
+    if (!banknotes.empty() && banknotes.front())
+        from = banknotes.front()->transform().position();
+    else if (platform::GameObject* model = safeModel.Get())
+        from = model->transform().position();
+    const platform::Camera* cam = nullptr;
+    if (platform::GameObject* c = lairCamera.Get()) cam = c->GetComponent<platform::Camera>();
+    MoneyFlight::FromWorld(from, cam);
 }
 
 void LairManager::AddGold() {

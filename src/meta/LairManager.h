@@ -2,7 +2,8 @@
 // The safe and the gold stand of one lair model. The safe is locked until
 // the stored level index reaches its unlock level, then full at once; it
 // pays index x rewardFactor x the lair factor through the "Safe" rewarded
-// advertisement and fills again after its refill time (local clock, kept in
+// advertisement (stored at once, then coins fly to the money counter) and
+// fills again after its refill time (local clock, kept in
 // the packed date form, so it counts on while the game is closed). The gold
 // stand takes one bar per gold loot and, full, pays one booster of each
 // kind through "GetGoldStand".
@@ -93,6 +94,7 @@ private:
     void UpdateBanknotes();
     void RefreshTakeLabel();
     void GiveRewardStand();
+    void FlySafeMoney();
     void FlyStandReward();
     void ShowCanvas();
     void PlaceLabels();

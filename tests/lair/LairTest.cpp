@@ -2,7 +2,9 @@
 // payout and refill (also across restarts and with a damaged stored date),
 // the gold stand's cap, lock and stored count, and buying lair levels.
 #include "LairFixture.h"
+#include "meta/MoneyFlight.h"
 #include "meta/RewardsManager.h"
+#include "platform/ui/RectTransform.h"
 
 namespace lair_test {
 namespace {
@@ -44,6 +46,48 @@ TEST_F(LairTest, SafeLocksBelowItsLevelAndPaysIndexTimesFactorsIntoStoredMoney) 
             EXPECT_EQ(m->textButtonReward->text, "Get " + std::to_string(c.amount));
         }
     }
+}
+
+TEST_F(LairTest, TheSafesMoneyIsStoredBeforeItsCoinsFlyIntoTheCounter) {
+    // The money pill's coin picture beside the counter, as on the game's canvas.
+    GameObject* pill = engine().CreateObject("MoneyPill", &holder->transform());
+    GameObject* picture = engine().CreateObject("Coin", &pill->transform());
+    platform::ui::RequireRect(*picture);
+    picture->transform().SetPosition(platform::Vec3(480, 900, 0));
+    auto flying = [&] {
+        int n = 0;
+        for (platform::Transform* t : pill->transform().children())
+            n += t->gameObject().name() == "FlyingCoin" && !t->gameObject().IsDestroying();
+        return n;
+    };
+    StoreIndex(10);
+    RestartLair();
+    Player::Instance().SetMoney(0);
+    Manager()->lairCamera = &camera->gameObject();
+    Manager()->TakeRewardSafe();
+    // Before a single frame of the flight: a quit now keeps the money.
+    EXPECT_EQ(Common::Store::Get().GetInt("Money"), 100);
+    EXPECT_EQ(flying(), MoneyFlight::kCoins);
+    const platform::Vec3 from =
+        camera->WorldToScreenPoint(Manager()->banknotes.front()->transform().position());
+    for (platform::Transform* t : pill->transform().children())
+        if (t->gameObject().name() == "FlyingCoin") {
+            EXPECT_NEAR(t->position().x, from.x, 0.5f);
+            EXPECT_NEAR(t->position().y, from.y, 0.5f);
+        }
+    Seconds(MoneyFlight::kBurstSeconds + MoneyFlight::kStagger * MoneyFlight::kCoins + 0.3f);
+    EXPECT_GT(flying(), 0) << "on their way in";
+    Seconds(MoneyFlight::kFlySeconds);
+    EXPECT_EQ(flying(), 0) << "every coin landed in the counter";
+    EXPECT_EQ(Player::Instance().Money(), 100) << "the flight pays nothing more";
+
+    // Without the counter's coin nothing flies, and the safe still pays.
+    engine().DestroyImmediate(picture);
+    clock().Advance(6 * 60);
+    Frames(1);
+    Manager()->TakeRewardSafe();
+    EXPECT_EQ(Player::Instance().Money(), 200);
+    EXPECT_EQ(flying(), 0);
 }
 
 TEST_F(LairTest, WinningTheUnlockLevelFillsTheSafeWithoutWaiting) {
