@@ -76,6 +76,7 @@ protected:
         ui->ButtonRouletteGlow2 = Child(end, "Panel/Wheel/Glow2");
         ui->NewSpinGO = Child(end, "Panel/Wheel/NewSpin");
         ui->NewSpinMM = Child(shop, "Panel/Wheel/NewSpin");
+        ui->Datetext = Child(screen, "LastSpin/Datetext")->GetComponent<platform::ui::Text>();
         end->GetComponent<Gameplay::GUI::LevelComplete>()->reloadScene = reload;
         Frames(1);
     }
@@ -295,6 +296,8 @@ TEST_F(WheelTest, TheCooldownCountsFromTheStoredSpinAcrossRestartsAndSlowedTime)
     Open()->Spin();
     Frames(61);  // the next check
     EXPECT_TRUE(Label() == "3h 59m 59s" || Label() == "3h 59m 58s") << Label();
+    EXPECT_FALSE(Player::Instance().LastTimeSpinned().empty());
+    EXPECT_EQ(ui->Datetext->text, Player::Instance().LastTimeSpinned()) << "the spin's moment";
     EXPECT_FALSE(ui->RouletteButtonGO->interactable);
     const std::string first = Label();
     Frames(60);
