@@ -50,6 +50,7 @@ protected:
         o.lastLevel = last;
         o.seed = 1;
         o.dataDir = dir_.string();
+        o.demo = demo_;
         platform::Log::SetEcho(false);
         ::testing::internal::CaptureStdout();
         const int code = app::Run(o);
@@ -67,5 +68,6 @@ protected:
     }
 
     std::filesystem::path dir_;
+    std::string demo_;  // --demo for the next Run
     std::string out_;
 };

@@ -175,7 +175,9 @@ int Run(Options o) {
     // scripted or recorded input and the region-pass gate.
     const bool deterministic = o.autoplay || recording || replaying;
     std::string temporaryDir;
-    if (deterministic && o.dataDir.empty()) {
+    // A demonstration is level 1 of its own catalogue: it must not meet the
+    // player's progress, nor write to it.
+    if ((deterministic || !o.demo.empty()) && o.dataDir.empty()) {
         temporaryDir = MakeTemporaryFolder();
         if (temporaryDir.empty()) {
             std::fprintf(stderr, "breakin: cannot make a temporary data folder\n");
@@ -342,6 +344,7 @@ int Run(Options o) {
 
     Common::GameManager::CreateAtStartup();
     GameContent content(AssetDir());
+    if (!o.demo.empty()) content.SetOnlyLevel(DemoLevelFile(o.demo));
     if (std::string error; !content.LoadMaterials(error)) Log::Error(error);
     content.RegisterScenes(engine);
 

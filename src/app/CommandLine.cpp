@@ -48,6 +48,7 @@ std::string Usage() {
            "               [--ads fill|nofill|fail-load|fail-display] [--take-rewarded]\n"
            "               [--visit-lair] [--press-x3 N]\n"
            "               [--report FILE] [--dev] [--quality auto|low|high]\n"
+           "               [--demo captive|remote]\n"
            "               [--help]\n"
            "  --headless         run without a window (virtual time, no GPU)\n"
            "  --seconds S        stop after S seconds (game time when headless)\n"
@@ -75,7 +76,16 @@ std::string Usage() {
            "  --report FILE      write the analytics funnel of the data folder to FILE (PNG)\n"
            "  --quality Q        drawing quality: low, high, or auto (low on a software\n"
            "                     renderer)\n"
+           "  --demo NAME        play a demonstration level as the only level: captive\n"
+           "                     (levels/demo.json) or remote (levels/demo-remote.json), on a\n"
+           "                     fresh temporary data folder unless --data-dir is given\n"
            "  --help             show this text\n";
+}
+
+std::string DemoLevelFile(const std::string& name) {
+    if (name == "captive") return "levels/demo.json";
+    if (name == "remote") return "levels/demo-remote.json";
+    return {};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -177,6 +187,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.pressX3Level = static_cast<int>(n);
+        } else if (a == "--demo") {
+            if (!value(o.demo)) return r;
+            if (DemoLevelFile(o.demo).empty()) {
+                r.error = "--demo needs captive or remote, not '" + o.demo + "'";
+                return r;
+            }
         } else if (a == "--report") {
             if (!value(o.report)) return r;
             if (o.report.empty()) {
@@ -194,6 +210,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.record.empty() && !o.replay.empty()) {
         r.error = "--record and --replay cannot be used together";
+        return r;
+    }
+    // A recording names catalogue levels; a demonstration is outside it.
+    if (!o.demo.empty() && (!o.record.empty() || !o.replay.empty())) {
+        r.error = "--demo cannot be recorded or replayed";
         return r;
     }
     if (!o.replay.empty() && (o.autoplay || o.firstLevel > 0)) {

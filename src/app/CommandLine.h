@@ -31,6 +31,7 @@ struct Options {
     int pressX3Level = 0;       // the bot presses X3 on this level's won end screen; 0: never
     std::string report;         // write the analytics funnel report (PNG) and exit
     bool dev = false;           // --dev: development mode (shortcuts, inspector)
+    std::string demo;           // --demo: "captive" or "remote", the only level played
 };
 
 struct ParseResult {
@@ -39,6 +40,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The level file of a demonstration by its --demo name, or empty.
+std::string DemoLevelFile(const std::string& name);
 
 // Why a run without a window takes no screenshot (the null renderer draws
 // nothing), said before the run rather than after it.

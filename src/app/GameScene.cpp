@@ -59,6 +59,10 @@ bool GameContent::LoadMaterials(std::string& error) {
 }
 
 bool GameContent::ReadCatalogue(std::vector<std::string>& files, std::string& error) const {
+    if (!onlyLevel_.empty()) {
+        files = {onlyLevel_};
+        return true;
+    }
     const std::string path = assetDir_ + "/levels/catalogue.json";
     std::string text;
     if (!platform::ReadTextFile(path, text)) {

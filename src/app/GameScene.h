@@ -28,6 +28,9 @@ public:
     // Level files in play order (from levels/catalogue.json); false with a
     // one-line message when the catalogue cannot be read.
     bool ReadCatalogue(std::vector<std::string>& files, std::string& error) const;
+    // Plays `file` as the only level instead of the catalogue's (a
+    // demonstration level, which is not in it).
+    void SetOnlyLevel(std::string file) { onlyLevel_ = std::move(file); }
 
     platform::SceneLoader& loader() { return loader_; }
     // The file of each template in LevelManager.levels, in the same order
@@ -44,6 +47,7 @@ private:
     platform::SceneLoader loader_;
     bool sceneBroken_ = false;
     std::vector<std::string> levelFiles_;
+    std::string onlyLevel_;
 };
 
 }  // namespace app

@@ -53,6 +53,11 @@ TEST(CommandLine, AcceptsTheFlagsAndRejectsTheRest) {
         {{"--press-x3", "3", "--autoplay"}, ""},
         {{"--press-x3", "0"}, "--press-x3 needs a level number from 1, not '0'"},
         {{"--press-x3", "three"}, "--press-x3 needs a level number from 1, not 'three'"},
+        {{"--demo", "remote", "--autoplay", "--levels", "1-1"}, ""},
+        {{"--demo", "captive"}, ""},
+        {{"--demo", "demo-remote"}, "--demo needs captive or remote, not 'demo-remote'"},
+        {{"--demo"}, "--demo needs a value"},
+        {{"--demo", "remote", "--record", "a"}, "--demo cannot be recorded or replayed"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
