@@ -209,7 +209,26 @@ def props(level):
                   [{"type": "ShapeMesh", "shape": "VaultDoor", "size": [1.25, 0, 0.3],
                     "segments": 48, "spokes": 6, "rim": 0.14, "hub": 0.3, "relief": 0.08},
                    {"type": "MeshRenderer", "material": "Vault Steel"}]),
-              light("Vault Glow", (-0.9, 3.7, BACK - 1.2), "#9fd0ff", 0.9, 6)]
+              obj("Vault Door Ring", (-0.9, 3.7, BACK - 0.12),
+                  [{"type": "ShapeMesh", "shape": "VaultDoor", "size": [1.5, 0, 0.08],
+                    "segments": 48, "spokes": 0, "rim": 0.18, "hub": 0.0, "relief": 0.0},
+                   {"type": "MeshRenderer", "material": "Brass"}]),
+              light("Vault Glow", (-0.9, 3.7, BACK - 1.2), "#9fd0ff", 0.9, 6),
+              # Riveted steel: pillars either side of the door, a brass band
+              # at hand height and a dark plinth, so the walls read as armour
+              # without the high quality's surface detail.
+              box("Pillar L", (-3.05, H / 2, BACK - 0.2), (0.45, H, 0.3), "Steel"),
+              box("Pillar M", (0.75, H / 2, BACK - 0.2), (0.35, H, 0.3), "Steel"),
+              box("Wall Band", (0, 1.25, BACK - 0.03), (W, 0.1, 0.05), "Brass"),
+              box("Plinth", (0, 0.25, BACK - 0.05), (W, 0.5, 0.1), "Dark Steel"),
+              box("Floor Border", (0, 0.005, 3.0), (W, 0.01, 0.25), "Brass"),
+              light("Gold Light", (0.9, 1.2, 4.0), "#ffcf6a", 1.1, 3.5)]
+        for i in range(6):
+            y = 0.7 + 0.55 * i
+            p.append(obj(f"Rivet L {i}", (-3.05, y, BACK - 0.37),
+                         shape("Slab", (0.08, 0.08, 0.04), "Brass", shadows=False)))
+            p.append(obj(f"Rivet M {i}", (0.75, y, BACK - 0.37),
+                         shape("Slab", (0.08, 0.08, 0.04), "Brass", shadows=False)))
         for i in range(9):
             p.append(obj(f"Cash Mountain {i}", (-3.0 + 0.3 * (i % 3), 0.05 + 0.1 * (i // 3), 3.0 + 0.05 * i),
                          shape("CashStack", (0.5, 0.25, 0.1), "Cash"), rot=(0, 90 + 10 * i, 0)))
@@ -281,7 +300,7 @@ def lair(level):
         ("Concrete", "Brick", "Iron", ((0.0, 4.2, 2.0), "#ffd9a0", 1.3)),
         ("Room Floor", "Plaster", "Dark Wood", ((0.0, 4.2, 2.0), "#ffe2b8", 1.5)),
         ("Marble", "Dark Wood", "Brass", ((0.0, 4.2, 1.8), "#fff0dc", 1.5)),
-        ("Tile", "Dark Steel", "Brass", ((0.0, 4.2, 1.8), "#e8f0ff", 1.7)),
+        ("Steel", "Dark Steel", "Brass", ((0.0, 4.2, 1.8), "#fff1da", 1.4)),
     ][level]
     children = [
         room(*looks),
