@@ -242,6 +242,9 @@ std::string RunWatcher::CollectionSummary() {
 
 void RunWatcher::Observe() {
     ++frame_;
+    // The collection as the run found it, from the first frame the shelf is
+    // there, so a claim on the screens before the first level is tagged too.
+    if (sets_.empty()) WatchCollection();
     if (finished_) return;
     LevelManager* lm = LevelManager::instance.Get();
     Gameplay::GameManager* gm = Gameplay::GameManager::Instance.Get();

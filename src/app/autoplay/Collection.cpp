@@ -175,7 +175,12 @@ bool AutoplayBot::State::VisitCollection() {
         }
     }
     Release();
-    if (auto at = PressableButton(ui->PanelCollection.Get(), "Back")) Tap(*at);
+    if (auto at = PressableButton(ui->PanelCollection.Get(), "Back")) {
+        Tap(*at);
+        // Back at the overview the lair's own buttons show a frame after the
+        // camera lands: the visit looks for them a moment later.
+        lairNextAt = now + 1;
+    }
     return true;
 }
 
