@@ -17,7 +17,9 @@
 #include "minigames/RopesMinigame.h"
 #include "minigames/RopesRope.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UI.h"
@@ -327,6 +329,41 @@ TEST_F(PuzzleTest, CatcherIgnoresTheBallAfterTheAlarm) {
     Seconds(2);
     EXPECT_FALSE(catcher->HasCaught());
     EXPECT_EQ(Events(), std::vector<std::string>{"bonus_Puzzle_fail"});
+}
+
+// The bars slide out through slots in the box's right wall: at no moment of
+// their travel does a bar's box cut into a wall, the glass, the catcher or
+// the plate, and open it still reaches into its slot (held, not loose).
+TEST_F(PuzzleTest, BarsSlideThroughTheirSlotsWithoutEnteringTheBox) {
+    GameObject* ball = game->Activator->RewardOrigin.Get();
+    for (PuzzleObstacle* bar : {&Upper(), &Middle()}) {
+        SCOPED_TRACE(bar->gameObject().name());
+        auto* box = bar->gameObject().GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const Vec3 half = box->size() * bar->transform().lossyScale() * 0.5f;
+        bar->MoveMe();
+        for (int f = 0; f < 45; ++f) {
+            Frames(1);
+            const Transform& t = bar->transform();
+            // A millimetre inside: touching a slot's edge is not cutting in.
+            for (Collider* c : Physics::OverlapBox(t.TransformPoint(box->center()),
+                                                   half - Vec3(0.001f), t.rotation())) {
+                GameObject& hit = c->gameObject();
+                if (&hit == &bar->gameObject() || &hit == ball ||
+                    hit.GetComponent<PuzzleObstacle>())
+                    continue;
+                ADD_FAILURE() << "frame " << f << ": in " << hit.name();
+            }
+        }
+        EXPECT_TRUE(bar->IsOpen());
+        EXPECT_EQ(bar->transform().localPosition(), bar->MovePosition);
+        // Its inner end is still in the box, short of the wall's inner face.
+        Transform* wall = root->transform().Find("Game/Box/RightMid");
+        ASSERT_NE(wall, nullptr);
+        const Vec3 innerEnd =
+            bar->transform().TransformPoint(box->center() - Vec3(box->size().x * 0.5f, 0, 0));
+        EXPECT_LT(innerEnd.x, wall->position().x - 0.075f);
+    }
 }
 
 // An opened bar stops blinking and keeps the colour it had; reset, it is
