@@ -37,6 +37,8 @@ TEST(CollectionVisit, TheBotClaimsASetCompletedInItsLevel) {
         }
         store->SetInt("collection_tutor", 1);
         store->SetInt("FirstRun", 0);  // no free wheel spin paying a booster pack
+        // Nor a bonus level as level 30 loads: the puzzle box pays C4 charges.
+        store->SetString("BonusLevelsProgress", "1111");
         // No boosters and no refill due during the run, so the stock after
         // it is what the set paid less what the bot pressed.
         for (const char* kind : {"laser", "c4", "timer"}) {
