@@ -33,6 +33,8 @@ protected:
     // and the collection paid less what the bot pressed (see Uses).
     static void QuietBoosterStock(platform::KeyValueStore& store) {
         store.SetInt("FirstRun", 0);
+        // Nor a bonus level as level 30 loads: the puzzle box pays C4 charges.
+        store.SetString("BonusLevelsProgress", "1111");
         for (const char* kind : {"laser", "c4", "timer"}) {
             store.SetInt(std::string("booster_") + kind, 0);
             store.SetString(std::string("booster_time_") + kind,

@@ -2,10 +2,18 @@
 // ropes of 7 hinged segments each over a crate and a floor, side by side
 // with the same world where the chest hangs on nothing (kinematic).
 // One iteration = one engine frame with one physics step (target: the ropes
-// add at most 0.5 ms). Once hanging still, once swinging after a cut.
+// add at most 0.5 ms). Once hanging still, once swinging after a cut. At the
+// end the run prints what the ropes add to a step against the world
+// without them, from the medians.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "BenchSamples.h"
 #include "minigames/RopesRope.h"
@@ -18,6 +26,12 @@
 namespace {
 using namespace platform;
 using Gameplay::Minigames::Rope;
+
+// Median microseconds of a frame by (ropes, swinging), for the summary.
+std::map<std::pair<bool, bool>, double>& Medians() {
+    static std::map<std::pair<bool, bool>, double> m;
+    return m;
+}
 
 struct Scene {
     std::unique_ptr<Engine> engine;
@@ -72,10 +86,16 @@ void BM_RopesStep(benchmark::State& state) {
     Scene s = Build(ropes);
     if (swinging && s.left) s.left->Cut(3);
     Samples samples(state);
+    std::vector<double> us;
+    us.reserve(static_cast<size_t>(state.max_iterations));
     int frame = 0;
     for (auto _ : state) {
         samples.Start();
+        const auto t0 = std::chrono::steady_clock::now();
         s.engine->Frame();
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
         samples.Stop();
         // A long run swings the chest out: start over every 10 s.
         if (++frame == 600) {
@@ -87,6 +107,10 @@ void BM_RopesStep(benchmark::State& state) {
         }
     }
     state.counters["joints"] = static_cast<double>(PhysicsWorld::For(*s.engine).builtJointCount());
+    if (!us.empty()) {
+        std::nth_element(us.begin(), us.begin() + static_cast<long>(us.size() / 2), us.end());
+        Medians()[{ropes, swinging}] = us[us.size() / 2];
+    }
 }
 
 BENCHMARK(BM_RopesStep)
@@ -98,4 +122,23 @@ BENCHMARK(BM_RopesStep)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto& m = Medians();
+    const auto none = m.find({false, false});
+    if (none == m.end()) return 0;
+    for (bool swinging : {false, true}) {
+        const auto with = m.find({true, swinging});
+        if (with == m.end()) continue;
+        const double added = (with->second - none->second) / 1000.0;
+        std::printf(
+            "ropes set-up %s: %.3f ms a step against %.3f ms without (adds %.3f ms; %s 0.5 ms)\n",
+            swinging ? "swinging" : "hanging", with->second / 1000.0, none->second / 1000.0, added,
+            added <= 0.5 ? "within" : "OVER");
+    }
+    return 0;
+}

@@ -51,10 +51,21 @@ void MinigameReward::Update() {
     // A fixed step per frame, as the halo has always turned.
     bg->transform().Rotate(Vec3(0, 0, -2 * platform::Time::timeScale()));
     if (!bg->activeInHierarchy()) return;
-    if (auto* sprite = bg->GetComponent<platform::SpriteRenderer>()) sprite->color = HaloColor();
+    if (raysOf_.Get() != bg) {
+        raysOf_ = bg;
+        rays_.clear();
+        for (auto* mesh : bg->GetComponentsInChildren<platform::MeshRenderer>(true))
+            rays_.emplace_back(mesh);
+        blended_ = false;
+    }
+    // Once white it stays white: nothing to paint again.
+    if (blended_ && BGTransparency >= 1) return;
+    const platform::Color c = HaloColor();
+    if (auto* sprite = bg->GetComponent<platform::SpriteRenderer>()) sprite->color = c;
     // A halo made of meshes (rays) takes the same blend as a tint.
-    for (auto* mesh : bg->GetComponentsInChildren<platform::MeshRenderer>())
-        mesh->SetInstanceColor(HaloColor());
+    for (const auto& ray : rays_)
+        if (platform::MeshRenderer* mesh = ray.Get()) mesh->SetInstanceColor(c);
+    blended_ = BGTransparency >= 1;
     if (transparencyChangeTime > 0)
         BGTransparency += platform::Time::deltaTime() / transparencyChangeTime;
     else

@@ -8,6 +8,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collision.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <vector>
 
 class RewardCatcher;
 class VaseObject;
@@ -46,4 +49,11 @@ public:
 
     void OnEnable() override;
     void Update() override;
+
+private:
+    // The halo's ray meshes, found once: a search of the halo every frame
+    // cost more than the blend it serves.
+    std::vector<platform::Ref<platform::MeshRenderer>> rays_;
+    platform::Ref<platform::GameObject> raysOf_;
+    bool blended_ = false;  // the halo reached white and was painted so
 };

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RendererComponent.h"
 #include "services/ProxyAnalytics.h"
 
@@ -42,8 +43,7 @@ void PuzzleObstacle::CaptureColor() {
     // their own Awake: whichever comes first takes the colour.
     if (captured_) return;
     captured_ = true;
-    auto* r = gameObject().GetComponent<RendererComponent>();
-    initColor = r && r->sharedMaterial() ? r->sharedMaterial()->color() : Color::White();
+    initColor = CurrentColor();
 }
 
 void PuzzleObstacle::Awake() {
@@ -51,14 +51,22 @@ void PuzzleObstacle::Awake() {
     if (colorID == kNoTween) StartBlink();
 }
 
+// The blink is the renderer's own tint over the shared material: the bar
+// stays in its material's batch and no material changes every frame.
 void PuzzleObstacle::SetColor(const Color& c) {
-    if (auto* r = gameObject().GetComponent<RendererComponent>())
-        if (const MaterialPtr& m = r->material()) m->SetColor(c);
+    auto* r = gameObject().GetComponent<MeshRenderer>();
+    if (!r) return;
+    const Color m = r->sharedMaterial() ? r->sharedMaterial()->color() : Color::White();
+    auto over = [](float want, float base) { return base > 1e-3f ? want / base : want; };
+    r->SetInstanceColor(Color(over(c.r, m.r), over(c.g, m.g), over(c.b, m.b), over(c.a, m.a)));
 }
 
 Color PuzzleObstacle::CurrentColor() const {
-    auto* r = gameObject().GetComponent<RendererComponent>();
-    return r && r->sharedMaterial() ? r->sharedMaterial()->color() : Color::White();
+    const auto* r = gameObject().GetComponent<MeshRenderer>();
+    if (!r) return Color::White();
+    const Color m = r->sharedMaterial() ? r->sharedMaterial()->color() : Color::White();
+    const Color t = r->instanceColor();
+    return Color(m.r * t.r, m.g * t.g, m.b * t.b, m.a * t.a);
 }
 
 void PuzzleObstacle::StartBlink() {

@@ -1,13 +1,19 @@
 #include "minigames/RopesRope.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 
+#include "content/MeshData.h"
 #include "feedback/GameFeedback.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Layers.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 
 BREAKIN_REGISTER_COMPONENT(Gameplay::Minigames::RopePart)
 BREAKIN_REGISTER_COMPONENT(Gameplay::Minigames::Rope)
@@ -37,15 +43,6 @@ void RopePart::Hit(float, float) {
 
 void Rope::Awake() {
     Build();
-}
-
-LineRenderer* Rope::MakeLine(const char* name) {
-    GameObject* go = Engine::Get().CreateObject(name);
-    go->transform().SetParent(&transform(), false);
-    auto* l = go->AddComponent<LineRenderer>();
-    l->SetWidth(segmentLength / 10);
-    if (material) l->SetSharedMaterial(material);
-    return l;
 }
 
 void Rope::Build() {
@@ -82,8 +79,6 @@ void Rope::Build() {
     if (!gameObject().GetComponent<FixedJoint>()) gameObject().AddComponent<FixedJoint>();
     GameObject* previous = &gameObject();
 
-    line = MakeLine("RopeLine");
-    line->SetPositionCount(segmentCount + 1);
     const int wire = Layers::NameToLayer("Wire");
     Transform* home = transform().parent();  // beside the root: bodies never nest in bodies
     for (int i = 0; i < segmentCount; ++i) {
@@ -106,17 +101,13 @@ void Rope::Build() {
         auto* hinge = s->AddComponent<HingeJoint>();
         hinge->connectedBody = previousBody;
         hinge->axis = Vec3(0, 0, 1);
+        Dress(*s);
         joints.emplace_back(s);
         previous = s;
         previousBody = body;
     }
     end->connectedBody = previousBody;
     end->Rebuild();
-}
-
-Vec3 Rope::SegmentEnd(int i) const {
-    const GameObject* s = joints[static_cast<size_t>(i)].Get();
-    return s ? s->transform().TransformPoint(Vec3(0, segmentLength, 0)) : Vec3(0);
 }
 
 Vec3 Rope::SegmentMiddle(int i) const {
@@ -135,7 +126,6 @@ void Rope::Cut(int i) {
         hinge->SetEnabled(false);  // lets go in this step, not at the frame's end
         Engine::Get().Destroy(hinge);
     }
-    lowerLine = MakeLine("RopeLineCut");
     Log::Info("Rope " + gameObject().name() + " cut at segment " + std::to_string(i));
     onCut.Invoke();
 }
@@ -148,37 +138,71 @@ void Rope::Release() {
         end->SetEnabled(false);
         Engine::Get().Destroy(end);
     }
-    if (LineRenderer* l = line.Get()) l->SetPositionCount(0);
-    if (LineRenderer* l = lowerLine.Get()) l->SetPositionCount(0);
     segmentCount = 0;
 }
 
-void Rope::LateUpdate() {
-    LineRenderer* upper = line.Get();
-    const int n = static_cast<int>(joints.size());
-    if (!upper || n == 0) return;
-    const int top = cutAt_ >= 0 ? cutAt_ : n;  // segments still hanging from the root
-    std::vector<Vec3> pts;
-    pts.reserve(static_cast<size_t>(n) + 2);
-    pts.push_back(transform().position());
-    for (int i = 1; i < top; ++i)
-        if (const GameObject* s = joints[static_cast<size_t>(i)].Get())
-            pts.push_back(s->transform().position());
-    if (cutAt_ < 0) {
-        const HingeJoint* end = connect.Get();
-        pts.push_back(end ? end->worldAnchor() : SegmentEnd(n - 1));
-    } else if (top > 0) {
-        pts.push_back(SegmentEnd(top - 1));
+MeshPtr Rope::StrandMesh(float length, float thickness, bool tracer) {
+    static std::map<std::tuple<int, int, bool>, MeshPtr> cache;
+    // Keyed by tenths of a millimetre: segments of one rope share a mesh.
+    const auto key = std::make_tuple(static_cast<int>(std::lround(length * 1e4f)),
+                                     static_cast<int>(std::lround(thickness * 1e4f)), tracer);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    // Three strands round the axis, each a tube whose centre turns about y.
+    // A whole number of thirds of a turn per segment (about one turn in
+    // four widths, as a laid rope) puts every strand's end where the next
+    // segment's strand begins.
+    const float radius = thickness * 0.5f;
+    const float strand = radius * 0.52f;
+    const float offset = radius - strand;
+    const int thirds = std::max(1, static_cast<int>(std::lround(length / (thickness * 4) * 3)));
+    const float turn = 2 * glm::pi<float>() / 3 * static_cast<float>(thirds) / length;
+    // A little past both ends, so a bend between two segments shows no gap.
+    const float y0 = -strand * 0.6f;
+    const float y1 = length + strand * 0.6f;
+    const int rings = std::max(4, thirds * 8);
+    constexpr int kAround = 8;
+    Content::MeshData data;
+    for (int k = 0; k < 3; ++k) {
+        if ((k == 0) != tracer) continue;
+        const float phase = 2 * glm::pi<float>() / 3 * static_cast<float>(k);
+        const auto base = static_cast<int32_t>(data.positions.size());
+        for (int j = 0; j <= rings; ++j) {
+            const float y = y0 + (y1 - y0) * static_cast<float>(j) / static_cast<float>(rings);
+            const float a = phase + turn * y;
+            const Vec3 centre(offset * std::cos(a), y, offset * std::sin(a));
+            for (int i = 0; i < kAround; ++i) {
+                const float t = 2 * glm::pi<float>() * static_cast<float>(i) / kAround;
+                const Vec3 n(std::cos(t), 0, std::sin(t));
+                data.AddVertex(centre + n * strand, n);
+            }
+        }
+        for (int j = 0; j < rings; ++j)
+            for (int i = 0; i < kAround; ++i) {
+                const int32_t a = base + j * kAround + i;
+                const int32_t b = base + j * kAround + (i + 1) % kAround;
+                const int32_t c = a + kAround;
+                const int32_t d = b + kAround;
+                // cross(b - a, c - a) points out of the tube.
+                for (int32_t v : {a, c, b, b, c, d})
+                    data.indices.push_back(v);
+            }
     }
-    upper->SetPositions(std::move(pts));
-    if (LineRenderer* lower = lowerLine.Get(); lower && cutAt_ >= 0) {
-        std::vector<Vec3> rest;
-        for (int i = cutAt_; i < n; ++i)
-            if (const GameObject* s = joints[static_cast<size_t>(i)].Get())
-                rest.push_back(s->transform().position());
-        const HingeJoint* end = connect.Get();
-        rest.push_back(end ? end->worldAnchor() : SegmentEnd(n - 1));
-        lower->SetPositions(std::move(rest));
+    MeshPtr mesh = data.ToMesh(tracer ? "RopeTracer" : "RopeStrands");
+    if (cache.size() >= 256) cache.clear();
+    cache.emplace(key, mesh);
+    return mesh;
+}
+
+void Rope::Dress(GameObject& segment) const {
+    Engine& engine = Engine::Get();
+    for (bool tracer : {false, true}) {
+        const MaterialPtr& m = tracer && tracerMaterial ? tracerMaterial : material;
+        GameObject* go = engine.CreateObject(tracer ? "Tracer" : "Strands");
+        go->transform().SetParent(&segment.transform(), false);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(StrandMesh(segmentLength, thickness, tracer));
+        auto* r = go->AddComponent<MeshRenderer>();
+        if (m) r->SetSharedMaterial(m);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace Gameplay::Minigames {
 
@@ -46,18 +47,20 @@ public:
 // Builds its chain when created: the root is fixed to the world, segments
 // run from it to the `connect` joint's anchor on the hanging object, each
 // hinged to the one before about the view axis (z), so the prize swings in
-// the picture and never out of it.
+// the picture and never out of it. Each segment carries its piece of a laid
+// rope (three twisted strands, one of them a coloured tracer) that moves
+// with its body, so the rope bends, swings and parts where it is cut.
 class Rope : public platform::Component {
     BREAKIN_COMPONENT(Rope)
 public:
     float segmentLength = 0.2f;  // at most; the segments share the span evenly
     int segmentCount = 5;
     float segmentMass = 0.1f;
+    float thickness = 0.07f;                      // the drawn rope's width; the collider stays thin
     platform::Ref<platform::HingeJoint> connect;  // on the hanging object
-    platform::MaterialPtr material;
+    platform::MaterialPtr material;               // the strands
+    platform::MaterialPtr tracerMaterial;         // the one coloured strand
     std::vector<platform::Ref<platform::GameObject>> joints;
-    platform::Ref<platform::LineRenderer> line;       // from the root
-    platform::Ref<platform::LineRenderer> lowerLine;  // the freed part, once cut
     platform::EventHook onCut;
 
     static void Fields(platform::FieldTable<Rope>& t) {
@@ -67,8 +70,11 @@ public:
             .Limit(0, 64)
             .Add("segmentMass", &Rope::segmentMass)
             .Limit(0.001, 100)
+            .Add("thickness", &Rope::thickness)
+            .Limit(0.001, 1)
             .Add("connect", &Rope::connect)
             .Add("material", &Rope::material)
+            .Add("tracerMaterial", &Rope::tracerMaterial)
             .Add("onCut", &Rope::onCut);
     }
     static void Methods(platform::MethodTable<Rope>& m) { m.Add("Cut", &Rope::CutMiddle); }
@@ -84,13 +90,17 @@ public:
     // prize off its ropes.
     void Release();
 
+    // The strands of one segment of `length` (along local y from 0) for a
+    // rope `thickness` wide: `tracer` false gives the two plain strands,
+    // true the coloured one. Shared between segments of equal measures; the
+    // twist ends where it began, so segments join without a seam.
+    static platform::MeshPtr StrandMesh(float length, float thickness, bool tracer);
+
     void Awake() override;
-    void LateUpdate() override;
 
 private:
     void Build();
-    platform::LineRenderer* MakeLine(const char* name);
-    platform::Vec3 SegmentEnd(int i) const;
+    void Dress(platform::GameObject& segment) const;
     int cutAt_ = -1;
     bool built_ = false;
 };

@@ -10,6 +10,9 @@
 #include "GameServicesFixture.h"
 #include "content/MaterialLibrary.h"
 #include "foundation/Player.h"
+#include "foundation/Store.h"
+#include "meta/RewardsManager.h"
+#include "meta/WheelPictures.h"
 #include "minigames/BonusLevel.h"
 #include "minigames/MinigameReward.h"
 #include "minigames/MinigamesManager.h"
@@ -17,10 +20,15 @@
 #include "minigames/RopesMinigame.h"
 #include "minigames/RopesRope.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UI.h"
+#include "tools/SkinManager.h"
 #include "ui/UiPictures.h"
 
 using namespace platform;
@@ -35,6 +43,7 @@ protected:
         Layers::Reset();
         ui::UI::Attach(engine());
         Gameplay::GUI::UiPictures::Register();
+        Gameplay::Rewards::WheelPictures::Register();  // the prizes' badges
         std::string error;
         ASSERT_TRUE(Content::MaterialLibrary::Load(
             std::string(BREAKIN_ASSET_DIR) + "/materials.json", error))
@@ -72,6 +81,13 @@ protected:
             if (auto at = l.find("Send event:bonus_"); at != std::string::npos)
                 out.push_back(l.substr(at + 11, l.find(' ', at + 11) - at - 11));
         return out;
+    }
+
+    // A booster's stock as the store holds it: counted, or won while no
+    // booster keeper was loaded and taken in when one loads.
+    static int Stock(const std::string& booster) {
+        auto& store = Common::Store::Get();
+        return store.GetInt("booster_" + booster, 0) + store.GetInt("booster_won_" + booster, 0);
     }
 
     BonusLevel* bonus = nullptr;
@@ -133,15 +149,20 @@ TEST_F(RopesTest, PrizeOnTwoRopesHoldsWithinACentimetre) {
 TEST_F(RopesTest, RightOrderWinsAndPaysOnce) {
     Seconds(1.2);
     const int money = Player::Instance().Money();
+    const int c4 = Stock("c4"), laser = Stock("laser"), timer = Stock("timer");
+    auto packPaid = [&] {
+        return Stock("c4") == c4 + 1 && Stock("laser") == laser + 1 && Stock("timer") == timer + 1;
+    };
     RopeOf("R")->Cut(3);
     Seconds(6);
     RopeOf("L")->Cut(3);
     Seconds(2);
     EXPECT_TRUE(game->WinStarted());
     EXPECT_FALSE(RestartShown());
-    EXPECT_EQ(Player::Instance().Money(), money);  // not yet: 4 s after the goal
+    EXPECT_EQ(Stock("c4"), c4);  // not yet: 4 s after the goal
     Seconds(4);
-    EXPECT_EQ(Player::Instance().Money(), money + 400);
+    EXPECT_TRUE(packPaid());  // a pack: one of each booster
+    EXPECT_EQ(Player::Instance().Money(), money);
     EXPECT_EQ(Events(), (std::vector<std::string>{"bonus_Ropes_start", "bonus_Ropes_get_reward"}));
     EXPECT_EQ(Player::Instance().BonusLevelsProgress(), "1110");
     EXPECT_FALSE(manager->IsInBonusLevel());
@@ -149,7 +170,7 @@ TEST_F(RopesTest, RightOrderWinsAndPaysOnce) {
     // more and marks no other bonus level won.
     if (Ropes* r = game->CurrentRopes()) r->OnWin();
     Seconds(5);
-    EXPECT_EQ(Player::Instance().Money(), money + 400);
+    EXPECT_TRUE(packPaid());
     EXPECT_EQ(Player::Instance().BonusLevelsProgress(), "1110");
 }
 
@@ -246,6 +267,82 @@ TEST_F(BonusSceneTest, RopeWithoutConnectOrSegmentsBuildsNothing) {
     EXPECT_TRUE(log.Contains("no connect joint"));
 }
 
+// What each bonus level hands out, as its scene file gives it: every prize
+// pays into the store through the rewards keeper, and shows the picture of
+// what it pays, in the world and on the complete screen.
+TEST_F(BonusSceneTest, EachPrizePaysWhatItShowsIntoTheStore) {
+    using RT = Gameplay::Rewards::RewardsManager::RewardType;
+    auto& store = Common::Store::Get();
+    const std::string grinderSkin = SkinManager::SkinKey(Gameplay::Tools::Tools::Grinder);
+    const struct Case {
+        const char* file;
+        const char* prize;  // below the scene's Templates
+        RT type;
+        int quantity;
+        const char* picture;
+        std::vector<std::pair<std::string, int>> store;  // key, rise
+    } cases[] = {
+        {"puzzle.json", "Reward", RT::C4Booster, 2, "wheel/c4", {{"booster_won_c4", 2}}},
+        {"pinata.json",
+         "RewardSkin",
+         RT::GrinderSkinChainsaw,
+         1,
+         "wheel/skin_chainsaw",
+         {{grinderSkin, 1}}},
+        {"ropes.json",
+         "Reward",
+         RT::BoostersPack,
+         1,
+         "wheel/pack",
+         {{"booster_won_c4", 1}, {"booster_won_laser", 1}, {"booster_won_timer", 1}}},
+        {"vases.json",
+         "RewardTimer",
+         RT::TimerBooster,
+         2,
+         "wheel/timer",
+         {{"booster_won_timer", 2}}},
+        {"vases.json",
+         "RewardLaser",
+         RT::LaserBooster,
+         2,
+         "wheel/laser",
+         {{"booster_won_laser", 2}}},
+        {"vases.json", "RewardCash", RT::Cash, 1000, "ui/coin", {{"Money", 1000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.prize);
+        SceneLoadResult r = loader_->Load(std::string("minigames/") + c.file, nullptr);
+        ASSERT_TRUE(r) << r.error;
+        Transform* t = r.root->transform().Find(std::string("Templates/") + c.prize);
+        ASSERT_NE(t, nullptr);
+        auto* prize = t->gameObject().GetComponent<MinigameReward>();
+        ASSERT_NE(prize, nullptr);
+        EXPECT_EQ(prize->MyReward.rewardType, c.type);
+        EXPECT_EQ(prize->MyReward.quantity, c.quantity);
+        // The complete screen's icon, and the badge in the world (a cash
+        // prize is a gold coin there).
+        ASSERT_TRUE(prize->MyImage);
+        Transform* icon = prize->MyImage->transform().Find("Coin");
+        auto* image = icon ? icon->gameObject().GetComponent<ui::Image>() : nullptr;
+        ASSERT_TRUE(image && image->sprite);
+        EXPECT_EQ(image->sprite->name, c.picture);
+        if (c.type != RT::Cash) {
+            ASSERT_TRUE(prize->MySprite);
+            auto* badge = prize->MySprite->GetComponentInChildren<SpriteRenderer>(true);
+            ASSERT_TRUE(badge && badge->sprite);
+            EXPECT_EQ(badge->sprite->name, c.picture);
+        }
+        std::vector<int> before;
+        for (const auto& [key, rise] : c.store)
+            before.push_back(store.GetInt(key, 0));
+        Gameplay::Rewards::RewardsManager::GiveReward(prize->MyReward);
+        for (size_t i = 0; i < c.store.size(); ++i)
+            EXPECT_EQ(store.GetInt(c.store[i].first, 0), before[i] + c.store[i].second)
+                << c.store[i].first;
+        engine().DestroyImmediate(r.root);
+    }
+}
+
 // ---- puzzle -------------------------------------------------------------------------------
 
 class PuzzleTest : public BonusSceneTest {
@@ -278,7 +375,7 @@ protected:
 // however often the ball bounces), the restart marks the failure, and the
 // win then reports the reward and the skip after the fail, in that order.
 TEST_F(PuzzleTest, FailRestartWinEventOrder) {
-    const int money = Player::Instance().Money();
+    const int c4 = Stock("c4");
     Middle().MoveMe();
     Seconds(0.8);
     Upper().MoveMe();
@@ -301,7 +398,7 @@ TEST_F(PuzzleTest, FailRestartWinEventOrder) {
     EXPECT_TRUE(game->Activator->catcher->HasCaught());
     EXPECT_FALSE(game->Alarm->Fired());
     Seconds(4);  // the flight
-    EXPECT_EQ(Player::Instance().Money(), money + 300);
+    EXPECT_EQ(Stock("c4"), c4 + 2);
     EXPECT_EQ(Events(),
               (std::vector<std::string>{"bonus_Puzzle_fail", "bonus_Puzzle_restart",
                                         "bonus_Puzzle_get_reward", "bonus_Puzzle_skipafterfail"}));
@@ -327,6 +424,41 @@ TEST_F(PuzzleTest, CatcherIgnoresTheBallAfterTheAlarm) {
     Seconds(2);
     EXPECT_FALSE(catcher->HasCaught());
     EXPECT_EQ(Events(), std::vector<std::string>{"bonus_Puzzle_fail"});
+}
+
+// The bars slide out through slots in the box's right wall: at no moment of
+// their travel does a bar's box cut into a wall, the glass, the catcher or
+// the plate, and open it still reaches into its slot (held, not loose).
+TEST_F(PuzzleTest, BarsSlideThroughTheirSlotsWithoutEnteringTheBox) {
+    GameObject* ball = game->Activator->RewardOrigin.Get();
+    for (PuzzleObstacle* bar : {&Upper(), &Middle()}) {
+        SCOPED_TRACE(bar->gameObject().name());
+        auto* box = bar->gameObject().GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const Vec3 half = box->size() * bar->transform().lossyScale() * 0.5f;
+        bar->MoveMe();
+        for (int f = 0; f < 45; ++f) {
+            Frames(1);
+            const Transform& t = bar->transform();
+            // A millimetre inside: touching a slot's edge is not cutting in.
+            for (Collider* c : Physics::OverlapBox(t.TransformPoint(box->center()),
+                                                   half - Vec3(0.001f), t.rotation())) {
+                GameObject& hit = c->gameObject();
+                if (&hit == &bar->gameObject() || &hit == ball ||
+                    hit.GetComponent<PuzzleObstacle>())
+                    continue;
+                ADD_FAILURE() << "frame " << f << ": in " << hit.name();
+            }
+        }
+        EXPECT_TRUE(bar->IsOpen());
+        EXPECT_EQ(bar->transform().localPosition(), bar->MovePosition);
+        // Its inner end is still in the box, short of the wall's inner face.
+        Transform* wall = root->transform().Find("Game/Box/RightMid");
+        ASSERT_NE(wall, nullptr);
+        const Vec3 innerEnd =
+            bar->transform().TransformPoint(box->center() - Vec3(box->size().x * 0.5f, 0, 0));
+        EXPECT_LT(innerEnd.x, wall->position().x - 0.075f);
+    }
 }
 
 // An opened bar stops blinking and keeps the colour it had; reset, it is

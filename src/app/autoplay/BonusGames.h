@@ -8,8 +8,9 @@
 #include <string>
 
 #include "app/autoplay/BotState.h"
-
-class BonusLevel;
+#include "minigames/BonusLevel.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
 
 namespace app::autoplay {
 
@@ -31,6 +32,24 @@ struct BonusGameBot {
 // index: 0 puzzle box, 1 piñata, 2 ropes, 3 vases.
 bool RegisterBonusGame(int index, BonusGameBot game);
 const BonusGameBot* BonusGame(int index);
+
+// The game component T of the bonus level on screen, kept by reference:
+// the subtree is searched when the level changes or the component went,
+// and while it is not there yet, a few times a second instead of every frame.
+template <class T>
+T* GameOf(BonusLevel& level) {
+    static platform::Ref<BonusLevel> owner;
+    static platform::Ref<T> found;
+    static int searchedAt = -1000;
+    const int frame = platform::Time::frameCount();
+    const bool other = owner.Get() != &level;
+    if (other || (!found && (frame - searchedAt >= 10 || frame < searchedAt))) {
+        owner = &level;
+        found = level.gameObject().GetComponentInChildren<T>();
+        searchedAt = frame;
+    }
+    return found.Get();
+}
 
 // A visible, usable interface button named `name` below root, by its
 // screen centre (nothing while its screen is still moving in).

@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 void PlayPinata(BonusFinger& bot, BonusLevel& level) {
-    Pinata* pinata = level.gameObject().GetComponentInChildren<Pinata>();
+    Pinata* pinata = GameOf<Pinata>(level);
     if (!pinata || pinata->isGameEnded || bot.Busy()) return;
     static double lastTap = -100;
     const double now = GameSeconds();

@@ -29,7 +29,7 @@ struct PuzzleBot {
 PuzzleBot bot;
 
 void PlayPuzzle(BonusFinger& finger, BonusLevel& level) {
-    auto* game = level.gameObject().GetComponentInChildren<PuzzleGame>();
+    auto* game = GameOf<PuzzleGame>(level);
     if (!game || finger.Busy()) return;
     const double now = GameSeconds();
     if (bot.game != game) bot = PuzzleBot{game, -1, game->Attempt(), 0, now, -100, false};

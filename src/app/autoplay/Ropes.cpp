@@ -40,7 +40,7 @@ Rope* RopeOf(const RopesMinigame& game, const char* side) {
 }
 
 void PlayRopes(BonusFinger& finger, BonusLevel& level) {
-    auto* game = level.gameObject().GetComponentInChildren<RopesMinigame>();
+    auto* game = GameOf<RopesMinigame>(level);
     if (!game || finger.Busy()) return;
     const double now = GameSeconds();
     if (bot.game != game || (game->Attempt() == 1 && bot.attempt > 1)) {

@@ -6,11 +6,10 @@ BREAKIN_REGISTER_COMPONENT(platform::SpriteRenderer)
 
 namespace platform {
 
+// A sprite cut from an atlas is the size of its own part, not the atlas's.
 Vec2 SpriteRenderer::size() const {
     if (!sprite || !sprite->picture) return {0, 0};
-    return Vec2(static_cast<float>(sprite->picture->width),
-                static_cast<float>(sprite->picture->height)) /
-           sprite->pixelsPerUnit;
+    return Vec2(sprite->pixelWidth(), sprite->pixelHeight()) / sprite->pixelsPerUnit;
 }
 
 void SpriteRenderer::Corners(Vec3 out[4]) const {
@@ -36,7 +35,9 @@ void SpriteRenderer::BuildGeometry(const ViewInfo&, DynamicGeometry& out) const 
     if (!sprite || !sprite->picture) return;
     Vec3 c[4];
     Corners(c);
-    Vec2 uv0(0, 0), uv1(1, 1);
+    // Only its part of the picture (the whole picture when it has one).
+    const Rect& r = sprite->uvRect;
+    Vec2 uv0(r.x, r.y), uv1(r.x + r.width, r.y + r.height);
     if (flipX) std::swap(uv0.x, uv1.x);
     if (flipY) std::swap(uv0.y, uv1.y);
     out.AddQuad(c[0], c[1], c[2], c[3], color, uv0, uv1);

@@ -177,6 +177,28 @@ TEST_F(RenderTest, SpriteQuadHasThePictureSizeAndFlips) {
     EXPECT_TRUE(g.vertices.empty());
 }
 
+// A sprite cut from an atlas is its part's size and shows only its part.
+TEST_F(RenderTest, AtlasSpriteIsItsPartOfThePicture) {
+    auto atlas = std::make_shared<Picture>();
+    atlas->width = atlas->height = 400;
+    atlas->rgba.assign(400 * 400 * 4, 255);
+    auto part = Sprite::Create(atlas, 100);
+    part->uvRect = {0.25f, 0.5f, 0.25f, 0.5f};  // 100 x 200 pixels
+    auto* sr = engine().CreateObject("badge")->AddComponent<SpriteRenderer>();
+    sr->sprite = part;
+    EXPECT_EQ(sr->size(), Vec2(1, 2));
+    DynamicGeometry g;
+    sr->BuildGeometry({}, g);
+    ASSERT_EQ(g.vertices.size(), 4u);
+    Vec2 lo(1), hi(0);
+    for (const auto& v : g.vertices) {
+        lo = glm::min(lo, v.uv);
+        hi = glm::max(hi, v.uv);
+    }
+    EXPECT_EQ(lo, Vec2(0.25f, 0.5f));
+    EXPECT_EQ(hi, Vec2(0.5f, 1.0f));
+}
+
 // ---- animator -----------------------------------------------------------------------------
 
 class AnimatorTest : public RenderTest {
