@@ -3,7 +3,9 @@
 // only the callbacks it needs; the engine finds out which at AddComponent time
 // and keeps per-callback lists, so idle components cost nothing per frame.
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EventHook.h"
@@ -75,7 +77,9 @@ private:
     GameObject* owner_ = nullptr;
     uint64_t order_ = 0;  // creation order, for deterministic callback order
     unsigned callbacks_ = 0;
-    uint32_t listPos_[3] = {0, 0, 0};  // slots in the update, after-frame, step lists
+    uint32_t listPos_[3] = {0, 0, 0};   // slots in the update, after-frame, step lists
+    uint32_t typeBucket_ = UINT32_MAX;  // the engine's list of its type (none until registered)
+    uint32_t typePos_ = 0;              // and its slot there
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
@@ -98,7 +102,46 @@ public:
     static const ComponentType* Find(const std::string& name);  // short or full name
     static void Register(const ComponentType* t);
     static std::vector<const ComponentType*> All();
+
+    // Whether components of this type are `target`s, answered by `test` on
+    // one of them the first time and kept (main thread only, as components are).
+    bool IsA(const std::type_info& target, bool (*test)(Component*), Component* sample) const {
+        for (const auto& [t, yes] : isA_)
+            if (t == &target) return yes;
+        const bool yes = test(sample);
+        isA_.emplace_back(&target, yes);
+        return yes;
+    }
+
+private:
+    mutable std::vector<std::pair<const std::type_info*, bool>> isA_;
 };
+
+// The component as a T (a component class or an interface it implements), or
+// null. A dynamic_cast that misses compares type names along the class tree;
+// the searches of the frame loop miss far more often than they hit, so the
+// answer per type is kept in the type's record.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        const ComponentType& type = c->Type();
+        // A class without a record of its own shares its base's: ask the cast.
+        if (type.info != &typeid(*c)) return dynamic_cast<T*>(c);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (type.info == &typeid(T)) return static_cast<T*>(c);
+            if constexpr (std::is_final_v<T>) return nullptr;
+        }
+        if (!type.IsA(
+                typeid(T), [](Component* s) { return dynamic_cast<T*>(s) != nullptr; }, c))
+            return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+}
 
 namespace detail {
 std::string ShortName(const std::string& full);

@@ -244,6 +244,7 @@ void Engine::OnComponentAdded(Component& c) {
     if (c.callbacks_ & kCbUpdate) add(updates_, 0);
     if (c.callbacks_ & kCbLateUpdate) add(lateUpdates_, 1);
     if (c.callbacks_ & kCbFixedUpdate) add(fixedUpdates_, 2);
+    AddToTypeIndex(c);
     if (go.activeInHierarchy_) Activate(c);
 }
 
@@ -374,6 +375,30 @@ void Engine::Unregister(Component& c) {
     if (c.callbacks_ & kCbUpdate) drop(updates_, 0);
     if (c.callbacks_ & kCbLateUpdate) drop(lateUpdates_, 1);
     if (c.callbacks_ & kCbFixedUpdate) drop(fixedUpdates_, 2);
+    DropFromTypeIndex(c);
+}
+
+void Engine::AddToTypeIndex(Component& c) {
+    const ComponentType* type = &c.Type();
+    auto [it, added] = typeListOf_.try_emplace(type, static_cast<uint32_t>(typeLists_.size()));
+    if (added) typeLists_.push_back({type, {}, {}});
+    TypeList& list = typeLists_[it->second];
+    c.typeBucket_ = it->second;
+    c.typePos_ = static_cast<uint32_t>(list.items.size());
+    list.items.push_back(&c);
+}
+
+void Engine::DropFromTypeIndex(Component& c) {
+    if (c.typeBucket_ >= typeLists_.size()) return;
+    // The finders order what they find themselves, so the last item may
+    // take the slot: no holes, nothing to compact.
+    std::vector<Component*>& items = typeLists_[c.typeBucket_].items;
+    if (c.typePos_ < items.size() && items[c.typePos_] == &c) {
+        items[c.typePos_] = items.back();
+        items[c.typePos_]->typePos_ = c.typePos_;
+        items.pop_back();
+    }
+    c.typeBucket_ = UINT32_MAX;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -507,6 +532,97 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& f, bool inclu
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back(&(*it)->gameObject());
     }
+}
+
+namespace {
+// Position of `item` in a list that may hold null holes (the order of the
+// list is the order of the walk); npos when it is not there.
+template <class T>
+size_t IndexIn(const std::vector<T*>& list, size_t hint, const T* item) {
+    if (hint < list.size() && list[hint] == item) return hint;
+    auto it = std::find(list.begin(), list.end(), item);
+    return it == list.end() ? std::string::npos : static_cast<size_t>(it - list.begin());
+}
+}  // namespace
+
+void Engine::FindByType(std::vector<Component*>& out, bool (*matches)(Component*),
+                        const ComponentType* exact, bool includeInactive, bool firstOnly) const {
+    // What the walk would skip: destroyed components, disabled ones unless
+    // inactive ones are wanted, and everything under an object that is
+    // inactive (unless wanted) or being destroyed, or not in the world.
+    struct Hit {
+        Component* c;
+        uint32_t pathBegin, pathEnd;  // sibling indices from the root down, in `path`
+        size_t slot;                  // among its object's components
+    };
+    std::vector<Hit> hits;
+    std::vector<size_t> path;
+    auto consider = [&](Component* c) {
+        if (!c || c->destroying_ || (!includeInactive && !c->enabled_)) return;
+        const size_t begin = path.size();
+        for (const GameObject* g = c->owner_;;) {
+            size_t at;
+            if (g->destroying_ || (!includeInactive && !g->activeInHierarchy_)) break;
+            if (const Transform* p = g->transform_.parent_) {
+                at = IndexIn(p->children_, g->transform_.siblingIndex_, &g->transform_);
+                if (at == std::string::npos) break;
+                path.push_back(at);
+                g = p->owner_;
+                continue;
+            }
+            at = g->inWorld_ ? IndexIn(roots_, g->transform_.siblingIndex_, g) : std::string::npos;
+            if (at == std::string::npos) break;
+            path.push_back(at);
+            std::reverse(path.begin() + static_cast<long>(begin), path.end());
+            const auto& list = c->owner_->components_;
+            size_t slot = 0;
+            while (slot < list.size() && list[slot].get() != c)
+                ++slot;
+            hits.push_back(
+                {c, static_cast<uint32_t>(begin), static_cast<uint32_t>(path.size()), slot});
+            return;
+        }
+        path.resize(begin);
+    };
+    auto take = [&](const TypeList& list) {
+        for (Component* c : list.items)
+            consider(c);
+    };
+    if (exact) {
+        if (auto it = typeListOf_.find(exact); it != typeListOf_.end())
+            take(typeLists_[it->second]);
+    } else {
+        for (const TypeList& list : typeLists_) {
+            if (list.items.empty()) continue;
+            // Every item of a list has the same type: one test answers for all,
+            // and the answer is kept for the next search of the same kind.
+            auto known = std::find_if(list.verdicts.begin(), list.verdicts.end(),
+                                      [&](const auto& v) { return v.first == matches; });
+            if (known == list.verdicts.end()) {
+                list.verdicts.emplace_back(matches, matches(list.items.front()));
+                known = list.verdicts.end() - 1;
+            }
+            if (known->second) take(list);
+        }
+    }
+    auto before = [&](const Hit& a, const Hit& b) {
+        const auto pa = path.begin() + a.pathBegin, pb = path.begin() + b.pathBegin;
+        const auto ea = path.begin() + a.pathEnd, eb = path.begin() + b.pathEnd;
+        // An ancestor comes before its descendants, as a depth-first walk meets them.
+        auto [ma, mb] = std::mismatch(pa, ea, pb, eb);
+        if (ma != ea && mb != eb) return *ma < *mb;
+        if (ma == ea && mb == eb) return a.slot < b.slot;
+        return ma == ea;
+    };
+    if (hits.empty()) return;
+    if (firstOnly) {
+        out.push_back(std::min_element(hits.begin(), hits.end(), before)->c);
+        return;
+    }
+    std::sort(hits.begin(), hits.end(), before);
+    out.reserve(out.size() + hits.size());
+    for (const Hit& h : hits)
+        out.push_back(h.c);
 }
 
 GameObject* Engine::Find(const std::string& nameOrPath) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -160,6 +161,26 @@ private:
     void NotifyDestroyTree(GameObject& go);
     void FreeTree(GameObject* go);
     void Unregister(Component& c);
+    void AddToTypeIndex(Component& c);
+    void DropFromTypeIndex(Component& c);
+    // The components the finders return, in the order of a walk of the
+    // hierarchy (objects depth first, an object's components in their order).
+    // They come from the lists of the component types that match, not from a
+    // walk: a level holds thousands of cubes, a search wants a handful.
+    void FindByType(std::vector<Component*>& out, bool (*matches)(Component*),
+                    const ComponentType* exact, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    static bool Matches(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    // A final class with a type record is its only type list.
+    template <class T>
+    static const ComponentType* ExactType() {
+        if constexpr (std::is_final_v<T> && requires { T::StaticType(); })
+            return &T::StaticType();
+        else
+            return nullptr;
+    }
     void CompactLists();
     void DoLoadScene(const std::string& name);
     GameObject* CopyTree(const GameObject& src, std::unordered_map<uint64_t, ObjectId>& map,
@@ -184,6 +205,16 @@ private:
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     bool listsDirty_ = false;
     std::vector<ObjectId> startQueue_;
+
+    // Registered components by their type record, for the finders.
+    struct TypeList {
+        const ComponentType* type;
+        std::vector<Component*> items;  // in no particular order
+        // Whether the type is one a finder searches for, by its test.
+        mutable std::vector<std::pair<bool (*)(Component*), bool>> verdicts;
+    };
+    std::vector<TypeList> typeLists_;
+    std::unordered_map<const ComponentType*, uint32_t> typeListOf_;
 
     std::vector<ObjectId> pendingDestroy_;
     std::vector<Timer> timers_;
@@ -217,33 +248,19 @@ T* Engine::Instantiate(const T& c, Transform* parent) {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachObject(
-        [&](GameObject& go) {
-            if (found) return;
-            for (auto& c : go.components()) {
-                auto* t = dynamic_cast<T*>(c.get());
-                if (t && !c->IsDestroying() && (includeInactive || c->enabled())) {
-                    found = t;
-                    return;
-                }
-            }
-        },
-        includeInactive);
-    return found;
+    std::vector<Component*> found;
+    FindByType(found, &Matches<T>, ExactType<T>(), includeInactive, true);
+    return found.empty() ? nullptr : ComponentAs<T>(found.front());
 }
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<Component*> found;
+    FindByType(found, &Matches<T>, ExactType<T>(), includeInactive, false);
     std::vector<T*> out;
-    ForEachObject(
-        [&](GameObject& go) {
-            for (auto& c : go.components())
-                if (auto* t = dynamic_cast<T*>(c.get());
-                    t && !c->IsDestroying() && (includeInactive || c->enabled()))
-                    out.push_back(t);
-        },
-        includeInactive);
+    out.reserve(found.size());
+    for (Component* c : found)
+        out.push_back(ComponentAs<T>(c));
     return out;
 }
 

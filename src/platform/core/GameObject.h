@@ -174,14 +174,9 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
 
-    // The component as a T, or null. Nothing derives from a final class, so
-    // a component of another type record is not one: most misses then cost
-    // a pointer compare instead of a cast through the class tree.
     template <class T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T> && requires { T::StaticType(); })
-            if (&c->Type() != &T::StaticType()) return nullptr;
-        return dynamic_cast<T*>(c);
+        return ComponentAs<T>(c);
     }
     // GetComponentsInChildren into one list: a grid of thousands of cubes
     // makes no list per object.

@@ -125,14 +125,40 @@ double Reach(float maxDistance) {
     return static_cast<double>(maxDistance);
 }
 
-void SortHits(std::vector<std::pair<RaycastHit, uint32_t>>& hits) {
+// Hits nearest first; equally near ones in the order their colliders were made.
+std::vector<RaycastHit> SortedHits(std::vector<std::pair<RaycastHit, uint32_t>>& hits) {
     std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
         if (x.first.distance != y.first.distance) return x.first.distance < y.first.distance;
         return x.second < y.second;
     });
+    std::vector<RaycastHit> out;
+    out.reserve(hits.size());
+    for (auto& h : hits)
+        out.push_back(h.first);
+    return out;
+}
+
+// Overlaps in the order their colliders were made.
+std::vector<Collider*> InSlotOrder(std::vector<std::pair<uint32_t, Collider*>>& found) {
+    std::sort(found.begin(), found.end());
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (auto& f : found)
+        out.push_back(f.second);
+    return out;
 }
 
 }  // namespace
+
+// Every query's candidate filter: the layer mask and the trigger switch,
+// then the collider placed for a shape test; f(record, placed shape).
+template <class F>
+auto PhysicsWorld::Impl::Passing(uint32_t layerMask, bool includeTriggers, F&& f) {
+    return [this, layerMask, includeTriggers, &f](const ColliderRec& r, const btTransform& pose) {
+        PlacedShape ps;
+        if (Passes(r, layerMask, includeTriggers) && Placed(r, pose, ps)) f(r, ps);
+    };
+}
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, bool includeTriggers) {
@@ -145,19 +171,19 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     CastResult best;
     uint32_t bestSlot = kNone;
     impl_->ForEachCandidateOnRay(
-        o, d, reach, 1e-3, [&](const ColliderRec& r, const btTransform& pose) {
-            if (!Passes(r, layerMask, includeTriggers)) return;
-            PlacedShape ps;
-            CastResult c;
-            if (!impl_->Placed(r, pose, ps) || !ShapeTests::Ray(ps, o, d, reach, c)) return;
-            uint32_t slot = r.c->slot_;
-            if (!found || c.distance < best.distance ||
-                (c.distance == best.distance && slot < bestSlot)) {
-                best = c;
-                bestSlot = slot;
-                found = true;
-            }
-        });
+        o, d, reach, 1e-3,
+        impl_->Passing(layerMask, includeTriggers,
+                       [&](const ColliderRec& r, const PlacedShape& ps) {
+                           CastResult c;
+                           if (!ShapeTests::Ray(ps, o, d, reach, c)) return;
+                           uint32_t slot = r.c->slot_;
+                           if (!found || c.distance < best.distance ||
+                               (c.distance == best.distance && slot < bestSlot)) {
+                               best = c;
+                               bestSlot = slot;
+                               found = true;
+                           }
+                       }));
     if (found) hit = MakeHit(best, impl_->Rec(bestSlot).c);
     return found;
 }
@@ -172,19 +198,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     impl_->Sync();
     DVec3 o(origin);
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
-    impl_->ForEachCandidateOnRay(
-        o, d, reach, 1e-3, [&](const ColliderRec& r, const btTransform& pose) {
-            if (!Passes(r, layerMask, includeTriggers)) return;
-            PlacedShape ps;
-            CastResult c;
-            if (impl_->Placed(r, pose, ps) && ShapeTests::Ray(ps, o, d, reach, c))
-                hits.emplace_back(MakeHit(c, r.c), r.c->slot_);
-        });
-    SortHits(hits);
-    out.reserve(hits.size());
-    for (auto& h : hits)
-        out.push_back(h.first);
-    return out;
+    impl_->ForEachCandidateOnRay(o, d, reach, 1e-3,
+                                 impl_->Passing(layerMask, includeTriggers,
+                                                [&](const ColliderRec& r, const PlacedShape& ps) {
+                                                    CastResult c;
+                                                    if (ShapeTests::Ray(ps, o, d, reach, c))
+                                                        hits.emplace_back(MakeHit(c, r.c),
+                                                                          r.c->slot_);
+                                                }));
+    return SortedHits(hits);
 }
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
@@ -208,18 +230,14 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
     double r = radius;
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
     impl_->ForEachCandidateOnRay(
-        o, d, reach, r + 1e-3, [&](const ColliderRec& rec, const btTransform& pose) {
-            if (!Passes(rec, layerMask, includeTriggers)) return;
-            PlacedShape ps;
-            CastResult c;
-            if (impl_->Placed(rec, pose, ps) && ShapeTests::SphereCast(ps, o, r, d, reach, c))
-                hits.emplace_back(MakeHit(c, rec.c), rec.c->slot_);
-        });
-    SortHits(hits);
-    out.reserve(hits.size());
-    for (auto& h : hits)
-        out.push_back(h.first);
-    return out;
+        o, d, reach, r + 1e-3,
+        impl_->Passing(layerMask, includeTriggers,
+                       [&](const ColliderRec& rec, const PlacedShape& ps) {
+                           CastResult c;
+                           if (ShapeTests::SphereCast(ps, o, r, d, reach, c))
+                               hits.emplace_back(MakeHit(c, rec.c), rec.c->slot_);
+                       }));
+    return SortedHits(hits);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
@@ -229,18 +247,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     impl_->Sync();
     Vec3 pad(radius + 1e-3f);
     DVec3 c(center);
-    impl_->ForEachCandidateInBox(
-        center - pad, center + pad, [&](const ColliderRec& r, const btTransform& pose) {
-            if (!Passes(r, layerMask, includeTriggers)) return;
-            PlacedShape ps;
-            if (impl_->Placed(r, pose, ps) && ShapeTests::OverlapsSphere(ps, c, radius))
-                found.emplace_back(r.c->slot_, r.c);
-        });
-    std::sort(found.begin(), found.end());
-    std::vector<Collider*> out;
-    for (auto& f : found)
-        out.push_back(f.second);
-    return out;
+    impl_->ForEachCandidateInBox(center - pad, center + pad,
+                                 impl_->Passing(layerMask, includeTriggers,
+                                                [&](const ColliderRec& r, const PlacedShape& ps) {
+                                                    if (ShapeTests::OverlapsSphere(ps, c, radius))
+                                                        found.emplace_back(r.c->slot_, r.c);
+                                                }));
+    return InSlotOrder(found);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
@@ -255,17 +268,13 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
     DVec3 c(center);
     DMat3 drot(rot);
     impl_->ForEachCandidateInBox(
-        center - pad, center + pad, [&](const ColliderRec& r, const btTransform& pose) {
-            if (!Passes(r, layerMask, includeTriggers)) return;
-            PlacedShape ps;
-            if (impl_->Placed(r, pose, ps) && ShapeTests::OverlapsBox(ps, c, DVec3(half), drot))
-                found.emplace_back(r.c->slot_, r.c);
-        });
-    std::sort(found.begin(), found.end());
-    std::vector<Collider*> out;
-    for (auto& f : found)
-        out.push_back(f.second);
-    return out;
+        center - pad, center + pad,
+        impl_->Passing(layerMask, includeTriggers,
+                       [&](const ColliderRec& r, const PlacedShape& ps) {
+                           if (ShapeTests::OverlapsBox(ps, c, DVec3(half), drot))
+                               found.emplace_back(r.c->slot_, r.c);
+                       }));
+    return InSlotOrder(found);
 }
 
 }  // namespace platform

@@ -243,7 +243,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         stack.pop_back();
         if (!t->gameObject().activeInHierarchy()) continue;  // no colliders registered there
         for (auto& comp : t->gameObject().components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && w.Owns(*c)) w.Rehome(c->slot_);
+            if (auto* c = ComponentAs<Collider>(comp.get()); c && w.Owns(*c)) w.Rehome(c->slot_);
         for (const Transform* ch : t->children())
             stack.push_back(ch);
     }
@@ -321,7 +321,7 @@ void PhysicsWorld::EnsureBodyBuilt(Rigidbody& rb) {
 void PhysicsWorld::OnLayerChanged(GameObject& go) {
     Impl& w = *impl_;
     for (auto& comp : go.components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
+        auto* c = ComponentAs<Collider>(comp.get());
         if (!c || !w.Owns(*c)) continue;
         ColliderRec& r = w.Rec(c->slot_);
         r.layer = go.layer();

@@ -301,6 +301,9 @@ struct PhysicsWorld::Impl {
     void ForEachCandidateInBox(const Vec3& mn, const Vec3& mx, F&& f);
     template <class F>
     void VisitCandidate(const btBroadphaseProxy* p, F& f);
+    // The queries' shared filter around f(record, placed shape).
+    template <class F>
+    auto Passing(uint32_t layerMask, bool includeTriggers, F&& f);
 };
 
 }  // namespace platform

@@ -41,6 +41,17 @@ public:
         vertices.clear();
         indices.clear();
         commands.clear();
+        pending_ = nullptr;
+    }
+    // Puts the building off until the list is read (Current(), or its
+    // owner's accessor calls Refresh): a renderer that draws nothing has no
+    // need of it.
+    void BuildWhenRead(void (*build)(DrawList2D&)) { pending_ = build; }
+    void Refresh() {
+        if (auto* build = pending_) {
+            pending_ = nullptr;
+            build(*this);
+        }
     }
     bool Empty() const { return indices.empty(); }
 
@@ -95,10 +106,14 @@ public:
 
     // The list the renderer overlays this frame; null draws no interface.
     // The owner keeps it alive while it is current.
-    static DrawList2D* Current() { return current_; }
+    static DrawList2D* Current() {
+        if (current_) current_->Refresh();
+        return current_;
+    }
     static void SetCurrent(DrawList2D* list) { current_ = list; }
 
 private:
+    void (*pending_)(DrawList2D&) = nullptr;
     static inline DrawList2D* current_ = nullptr;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// The renderer of headless runs: plans every frame exactly as the GL renderer
-// does (culling, batching, sorting, visibility, draw counts), then draws
-// nothing. Needs no window or GPU.
+// The renderer of headless runs: plans every frame of the 3D view exactly as
+// the GL renderer does (culling, batching, sorting, visibility, draw counts),
+// then draws nothing. The interface overlay is left out (the interface's list
+// is built only if something reads it). Needs no window or GPU.
 #include "platform/render/Renderer.h"
 
 namespace platform {

@@ -189,7 +189,8 @@ void Renderer::BuildPlan() {
     stats_.shadowDrawCalls = static_cast<int>(plan_.shadowCasters.size());
     stats_.drawCalls += stats_.shadowDrawCalls;
 
-    plan_.ui = DrawList2D::Current();
+    // The headless renderer draws no interface: its list is not even built.
+    plan_.ui = headless() ? nullptr : DrawList2D::Current();
     if (plan_.ui)
         for (const DrawCmd2D& c : plan_.ui->commands)
             if (c.indexCount) ++stats_.uiDrawCalls;

@@ -3,8 +3,9 @@
 // date, cull batches and drawables against every camera's frustum, build the
 // per-frame geometry, sort, set up lights and the shadow map, and hand the
 // resulting plan to the back end. GLRenderer draws the plan with OpenGL;
-// NullRenderer draws nothing but does all the CPU work and counts the same
-// draw calls, so headless runs see the same visibility.
+// NullRenderer draws nothing but does all the CPU work of the 3D view and
+// counts the same draw calls, so headless runs see the same visibility; the
+// interface overlay it neither builds nor counts.
 #include <cstdint>
 #include <memory>
 #include <string>

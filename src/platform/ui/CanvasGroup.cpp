@@ -10,7 +10,7 @@ namespace platform::ui {
 
 CanvasGroup::Effect CanvasGroup::Combine(const GameObject& go, Effect above) {
     for (auto& c : go.components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = ComponentAs<CanvasGroup>(c.get());
         if (!g || !g->enabled() || g->IsDestroying()) continue;
         if (g->ignoreParentGroups) above = Effect();
         above.alpha *= std::clamp(g->alpha, 0.f, 1.f);

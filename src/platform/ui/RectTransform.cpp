@@ -31,19 +31,20 @@ Rect RectTransform::ParentRect() {
 }
 
 Rect RectTransform::rect() {
+    return rootCanvas_ ? RectWithin(Rect{}) : RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& p) const {
     Vec2 size;
-    if (rootCanvas_) {
+    if (rootCanvas_)
         size = rootCanvas_->canvasSize();
-    } else {
-        const Rect p = ParentRect();
+    else
         size = Vec2(p.width, p.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
-    }
     const Vec2 pv = rootCanvas_ ? Vec2(0.5f) : pivot_;  // a canvas is centred on the window
     return {-pv.x * size.x, -pv.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() {
-    const Rect p = ParentRect();
+Vec2 RectTransform::AnchorReference(const Rect& p) const {
     const Vec2 pmin(p.x, p.y), psize(p.width, p.height);
     const Vec2 aMin = pmin + psize * anchorMin_;
     const Vec2 aMax = pmin + psize * anchorMax_;
@@ -56,6 +57,10 @@ ObjectId RectTransform::ParentId() const {
 }
 
 void RectTransform::TakeExternalMove() {
+    TakeExternalMove(nullptr);
+}
+
+void RectTransform::TakeExternalMove(const Rect* parent) {
     if (!hasWritten_ || rootCanvas_) return;
     const Vec3 lp = transform().localPosition();
     const Vec2 cur(lp.x, lp.y);
@@ -63,7 +68,8 @@ void RectTransform::TakeExternalMove() {
         // Moved to another parent. If the move kept the world place the local
         // position changed, and the anchored position follows it; if it kept
         // the local placement, the anchored position stays as it was.
-        if (cur != written_) anchoredPosition_ = cur - AnchorReference();
+        if (cur != written_)
+            anchoredPosition_ = cur - AnchorReference(parent ? *parent : ParentRect());
         writtenParent_ = ParentId();
         written_ = cur;
         return;
@@ -79,8 +85,16 @@ void RectTransform::Apply() {
         rootCanvas_->ApplyRoot(*this);
         return;
     }
-    TakeExternalMove();
-    const Vec2 pos = AnchorReference() + anchoredPosition_;
+    ApplyWithin(ParentRect());
+}
+
+void RectTransform::ApplyWithin(const Rect& parent) {
+    if (rootCanvas_) {
+        rootCanvas_->ApplyRoot(*this);
+        return;
+    }
+    TakeExternalMove(&parent);
+    const Vec2 pos = AnchorReference(parent) + anchoredPosition_;
     const Vec3 lp = transform().localPosition();
     if (lp.x != pos.x || lp.y != pos.y) transform().SetLocalPosition({pos.x, pos.y, lp.z});
     written_ = pos;

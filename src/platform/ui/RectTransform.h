@@ -75,6 +75,11 @@ public:
     void Apply();
     // Lays out every ancestor, then this.
     void ApplyChain();
+    // Apply and rect for a walk down the tree that already has the parent's
+    // rectangle (the window's when the parent has none): each would
+    // otherwise work out every rectangle up to the canvas again.
+    void ApplyWithin(const Rect& parent);
+    Rect RectWithin(const Rect& parent) const;
 
     void Awake() override;
 
@@ -82,9 +87,10 @@ private:
     friend class Canvas;
     Rect ParentRect();
     // Where the pivot sits with a zero anchored position, in the parent.
-    Vec2 AnchorReference();
+    Vec2 AnchorReference(const Rect& parent) const;
     ObjectId ParentId() const;
     void TakeExternalMove();
+    void TakeExternalMove(const Rect* parent);  // null: worked out if needed
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -41,12 +42,20 @@ struct Context {
     Rect clip;
     bool scaled = false;  // visual differs from identity
     Mat4 visual{1};
+    // The parent's rectangle, the window's when the parent has none (as
+    // RectTransform::ParentRect works it out).
+    bool parentRectKnown = false;
+    Rect parentRect;
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect WindowRect() {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 // Depth first over the active objects below a root canvas, laying each out
@@ -57,8 +66,15 @@ void Walk(GameObject& go, const Context& above, F& f) {
     Context ctx = above;
     ctx.group = CanvasGroup::Combine(go, above.group);
     RectTransform* rt = go.GetComponent<RectTransform>();
+    ctx.parentRectKnown = true;
     if (rt) {
-        rt->Apply();
+        if (above.parentRectKnown) {
+            rt->ApplyWithin(above.parentRect);
+            ctx.parentRect = rt->RectWithin(above.parentRect);
+        } else {  // the top of the walk: its parent's rectangle is not known yet
+            rt->Apply();
+            ctx.parentRect = rt->rect();
+        }
         if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled()) {
             const Rect r = rt->ScreenRect();
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
@@ -72,6 +88,8 @@ void Walk(GameObject& go, const Context& above, F& f) {
                          glm::scale(Mat4(1), Vec3(k, k, 1)) * glm::translate(Mat4(1), -p);
             ctx.scaled = true;
         }
+    } else {
+        ctx.parentRect = WindowRect();
     }
     f(go, rt, ctx);
     const Transform& t = go.transform();
@@ -89,7 +107,7 @@ template <class I>
 std::vector<Ref<Component>> HandlersOn(GameObject& go) {
     std::vector<Ref<Component>> out;
     for (auto& c : go.components())
-        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying())
+        if (ComponentAs<I>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying())
             out.emplace_back(c.get());
     return out;
 }
@@ -107,7 +125,7 @@ void Send(GameObject* go, Call call) {
     for (auto& r : HandlersOn<I>(*go)) {
         Component* c = r.Get();
         if (!c || !c->isActiveAndEnabled()) continue;  // an earlier handler turned it off
-        call(*dynamic_cast<I*>(c));
+        call(*ComponentAs<I>(c));
     }
 }
 
@@ -139,7 +157,7 @@ void RaycastCanvases(Vec2 p, Hit&& onCanvasHits) {
             if (ctx.clipped && !ctx.clip.Contains(p)) return;
             bool target = false;
             for (auto& c : go.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get());
+                if (auto* g = ComponentAs<Graphic>(c.get());
                     g && g->raycastTarget && g->enabled() && !g->IsDestroying())
                     target = true;
             if (target && rt->ContainsScreenPoint(p)) hits.push_back(&go);
@@ -160,7 +178,12 @@ void UI::Attach(Engine& engine) {
         ProcessEvents();
     });
     engine.AddHook(Phase::EndOfFrame, [] {
-        BuildDrawList(List());
+        // Headless, nothing draws the list: it is built only if it is read.
+        const Renderer* r = Renderer::Current();
+        if (r && r->headless())
+            List().BuildWhenRead(&BuildDrawList);
+        else
+            BuildDrawList(List());
         DrawList2D::SetCurrent(&List());
     });
 }
@@ -172,6 +195,7 @@ void UI::Reset() {
 }
 
 DrawList2D& UI::drawList() {
+    List().Refresh();
     return List();
 }
 
@@ -286,7 +310,7 @@ void UI::BuildDrawList(DrawList2D& out) {
             const Mat4 m = ctx.scaled ? ctx.visual * go.transform().localToWorldMatrix()
                                       : go.transform().localToWorldMatrix();
             for (size_t i = 0; i < go.components().size(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(go.components()[i].get());
+                auto* g = ComponentAs<Graphic>(go.components()[i].get());
                 if (!g || !g->enabled() || g->IsDestroying()) continue;
                 mesh.Clear();
                 g->Populate(mesh);

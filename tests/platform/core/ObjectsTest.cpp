@@ -19,6 +19,17 @@ public:
     }
 };
 
+// A class tree for the finders: a search for the base returns both kinds.
+struct Marker : Component {
+    BREAKIN_COMPONENT(Marker)
+};
+struct RedMarker final : Marker {
+    BREAKIN_COMPONENT(RedMarker)
+};
+struct BlueMarker : Marker {
+    BREAKIN_COMPONENT(BlueMarker)
+};
+
 bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     return glm::length(a - b) < eps;
 }
@@ -26,6 +37,8 @@ bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }  // namespace
 
 BREAKIN_REGISTER_COMPONENT(Link)
+BREAKIN_REGISTER_COMPONENT(RedMarker)
+BREAKIN_REGISTER_COMPONENT(BlueMarker)
 
 using Objects = EngineTest;
 
@@ -120,6 +133,52 @@ TEST_F(Objects, FindByNamePathAndType) {
     EXPECT_EQ(engine().FindObjectOfType<Link>(true), c->GetComponent<Link>());
     EXPECT_EQ(a->GetComponentInChildren<Link>(), nullptr);
     EXPECT_EQ(a->GetComponentInChildren<Link>(true), c->GetComponent<Link>());
+}
+
+// The finders answer from lists by type, yet must return what a walk of the
+// hierarchy meets, in its order: depth first, an object's components in
+// their order, whatever order things were made, moved or removed in.
+TEST_F(Objects, FindersReturnWhatAWalkOfTheHierarchyMeetsInItsOrder) {
+    GameObject* first = engine().CreateObject("first");
+    GameObject* second = engine().CreateObject("second");
+    GameObject* gone = engine().CreateObject("gone", &first->transform());
+    GameObject* late = engine().CreateObject("late", &first->transform());  // made last, met first
+    GameObject* moved = engine().CreateObject("moved");
+    GameObject* deep = engine().CreateObject("deep", &moved->transform());
+    GameObject* off = engine().CreateObject("off", &second->transform());
+    auto* s2 = second->AddComponent<BlueMarker>();
+    auto* d1 = deep->AddComponent<RedMarker>();
+    auto* d2 = deep->AddComponent<BlueMarker>();
+    auto* f1 = first->AddComponent<RedMarker>();
+    auto* l1 = late->AddComponent<Link>();
+    auto* l2 = late->AddComponent<RedMarker>();
+    gone->AddComponent<RedMarker>();
+    off->AddComponent<BlueMarker>();
+    auto* disabled = second->AddComponent<RedMarker>();
+    disabled->SetEnabled(false);
+    off->SetActive(false);
+    engine().Destroy(gone);  // leaves a hole in first's children once removed
+    engine().Frame();
+    moved->transform().SetParent(&first->transform(), false);  // now after late
+    late->transform().SetSiblingIndex(0);
+    // first: f1, late (l1 Link, l2), moved > deep (d1, d2); second: s2, disabled, off > (blue)
+    using Want = std::vector<Marker*>;
+    EXPECT_EQ(engine().FindObjectsOfType<Marker>(), (Want{f1, l2, d1, d2, s2}));
+    EXPECT_EQ(engine().FindObjectOfType<Marker>(), f1);
+    EXPECT_EQ(engine().FindObjectsOfType<RedMarker>(), (std::vector<RedMarker*>{f1, l2, d1}));
+    EXPECT_EQ(engine().FindObjectsOfType<BlueMarker>(), (std::vector<BlueMarker*>{d2, s2}));
+    EXPECT_EQ(engine().FindObjectOfType<Link>(), l1);
+    std::vector<Marker*> all = engine().FindObjectsOfType<Marker>(true);
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_EQ(all[5], disabled);
+    EXPECT_EQ(&all[6]->gameObject(), off);
+    // Marked for destruction: gone from the answers at once, with its subtree.
+    engine().Destroy(first);
+    EXPECT_EQ(engine().FindObjectsOfType<Marker>(), (Want{s2}));
+    engine().Destroy(s2);
+    EXPECT_EQ(engine().FindObjectOfType<Marker>(), nullptr);
+    engine().Frame();
+    EXPECT_EQ(engine().FindObjectsOfType<Marker>(true).size(), 2u);
 }
 
 TEST_F(Objects, TransformsFollowTheSpaceConventions) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ProceduralPictures.h"
 #include "platform/ui/RectMask2D.h"
@@ -181,6 +182,23 @@ TEST_F(Draw, PreserveAspectAndRotation) {
     EXPECT_NEAR(b.y, 0, 1e-3f);
     EXPECT_NEAR(b.width, 100, 1e-3f);
     EXPECT_NEAR(b.height, 200, 1e-3f);
+}
+
+// Headless, nothing draws the interface: the frame leaves its list to be
+// built when something reads it, and a read sees the interface as it is.
+TEST_F(Draw, UnderTheHeadlessRendererTheListIsBuiltWhenRead) {
+    NullRenderer headless;
+    Image* img = MakeImage("A", canvas, {10, 10}, {10, 10});
+    Frames(1);
+    EXPECT_EQ(UI::drawList().vertices.size(), 4u);
+    img->gameObject().SetActive(false);
+    Frames(1);
+    ASSERT_EQ(DrawList2D::Current(), &UI::drawList());
+    EXPECT_TRUE(DrawList2D::Current()->Empty());
+    img->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(DrawList2D::Current()->vertices.size(), 4u);
+    UI::Reset();
 }
 
 TEST_F(Draw, TheFrameOffersItsListToTheRenderer) {
