@@ -12,6 +12,16 @@ include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/compat)
 # Coroutines hand over to each other by tail calls (symmetric transfer).
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
+# C++ exceptions in the page, as on the desktop: a throw that the engine
+# catches (a failed sequence, tween or region pass, a malformed JSON value)
+# logs its line and the game goes on instead of the page stopping. These are
+# Emscripten's JavaScript-based exceptions; the frame loop (BrowserLoop.cpp)
+# keeps main's locals alive across the way it leaves main with them on.
+option(BREAKIN_WEB_EXCEPTIONS "C++ exceptions in the page" ON)
+if(BREAKIN_WEB_EXCEPTIONS)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 set(_host_include /usr/include)
 
 add_library(Threads::Threads INTERFACE IMPORTED)

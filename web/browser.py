@@ -142,6 +142,16 @@ class Browser:
         time.sleep(step_seconds)
         ev("touchEnd", [])
 
+    def touch_tap(self, x, y):
+        self.touch_drag([(x, y), (x, y)], 1 / 15)
+
+    def mouse_click(self, x, y):
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent",
+                      {"type": kind, "x": x, "y": y, "button": "left",
+                       "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
+            time.sleep(1 / 15)
+
     def reload(self):
         self.call("Page.reload", {"ignoreCache": False})
 

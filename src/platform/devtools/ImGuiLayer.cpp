@@ -11,6 +11,15 @@
 
 namespace platform::devtools {
 
+namespace {
+// The page's WebGL 2 takes only the ES dialect of GLSL.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
+}  // namespace
+
 std::unique_ptr<ImGuiLayer> ImGuiLayer::Create(Window& window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -30,7 +39,7 @@ std::unique_ptr<ImGuiLayer> ImGuiLayer::Create(Window& window) {
     style.FrameRounding = 3;
     style.Colors[ImGuiCol_WindowBg].w = 0.86f;
     if (!ImGui_ImplSDL2_InitForOpenGL(window.sdl(), SDL_GL_GetCurrentContext()) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        !ImGui_ImplOpenGL3_Init(kGlslVersion)) {
         Log::Error("Inspector: the Dear ImGui back end did not start; running without it");
         ImGui::DestroyContext();
         return nullptr;

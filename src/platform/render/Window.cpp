@@ -188,7 +188,13 @@ void Window::SetTitle(const std::string& title) {
 
 double Window::ThreadCpuMs() {
     timespec ts{};
+#ifdef __EMSCRIPTEN__
+    // The browser has no per-thread CPU clock (the call fails and reads 0);
+    // the page runs on one thread, so its busy time is the monotonic time.
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+#else
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+#endif
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
