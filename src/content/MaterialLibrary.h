@@ -26,7 +26,8 @@ enum class SurfacePattern : int32_t {
     gold = 7,
     brick = 8,
     plaster = 9,
-    scorched = 10  // hot from the tool: still there, glowing
+    scorched = 10,  // hot from the tool: still there, glowing
+    tiles = 11      // floor tiles in grout
 };
 
 struct MaterialDef {
@@ -66,9 +67,9 @@ public:
 template <>
 struct platform::EnumNames<Content::SurfacePattern> {
     static std::vector<std::pair<std::string, int>> Get() {
-        return {{"none", 0},     {"brushed", 1}, {"painted", 2},  {"wood", 3},
-                {"concrete", 4}, {"glass", 5},   {"cash", 6},     {"gold", 7},
-                {"brick", 8},    {"plaster", 9}, {"scorched", 10}};
+        return {{"none", 0},     {"brushed", 1}, {"painted", 2},   {"wood", 3},
+                {"concrete", 4}, {"glass", 5},   {"cash", 6},      {"gold", 7},
+                {"brick", 8},    {"plaster", 9}, {"scorched", 10}, {"tiles", 11}};
     }
 };
 

@@ -61,6 +61,34 @@ void FallingPiece::Dust(const Vec3& at, platform::Transform* parent, int cubes) 
     platform::Engine::Get().Destroy(go, 1.5f);
 }
 
+platform::ParticleSystem* FallingPiece::MakeWearDust(platform::Transform* parent) {
+    platform::GameObject* go = platform::Engine::Get().CreateObject("WearDust", parent);
+    auto* ps = go->AddComponent<platform::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->startLifetime = {0.35f, 0.7f};
+    ps->startSpeed = {0.15f, 0.45f};
+    ps->startSize = {0.04f, 0.08f};
+    ps->endSize = 2.5f;
+    ps->startColor = {0.64f, 0.61f, 0.56f, 0.45f};
+    ps->startColor2 = {0.5f, 0.47f, 0.43f, 0.35f};
+    ps->drag = 2.5f;
+    ps->gravityModifier = -0.02f;
+    ps->shape = platform::ParticleShape::Sphere;
+    ps->shapeRadius = 0.03f;
+    // A pool: old puffs make room for new ones, nothing is allocated while cutting.
+    ps->maxParticles = 24;
+    ps->SetSharedMaterial(
+        platform::RendererComponent::DefaultMaterial(platform::ShaderKind::Particle));
+    return ps;
+}
+
+void FallingPiece::Puff(platform::ParticleSystem& dust, const Vec3& at) {
+    dust.transform().SetPosition(at);
+    dust.Emit(2);
+}
+
 bool FallingPiece::InCloseView(const platform::Bounds& box, const platform::Camera& cam,
                                float ahead) {
     const Vec3 from = cam.transform().position();

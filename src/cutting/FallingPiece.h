@@ -14,6 +14,7 @@
 
 namespace platform {
 class Camera;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace platform
@@ -45,6 +46,10 @@ public:
     // A puff of dust where a piece of `cubes` cubes came loose; it goes by
     // itself when its particles are gone.
     static void Dust(const platform::Vec3& at, platform::Transform* parent, int cubes);
+    // The pooled dust of a grid's wear: one system per grid, moved to where
+    // a cube is being cut and made to give a small puff there (Puff).
+    static platform::ParticleSystem* MakeWearDust(platform::Transform* parent);
+    static void Puff(platform::ParticleSystem& dust, const platform::Vec3& at);
     // Whether a box touches the camera or the stretch `ahead` metres in
     // front of it along its view.
     static bool InCloseView(const platform::Bounds& box, const platform::Camera& cam, float ahead);

@@ -20,12 +20,14 @@
 #include "cutting/Handle.h"
 #include "foundation/Settings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace Gameplay::CuttingSystem {
 
@@ -222,6 +224,8 @@ void Voxelizer::BuildCubes(const Vec3& cell, const Vec3& origin,
         }
     }
     countCubes_ = countAllCubes_;
+    for (const CubeMap& c : cells_)
+        if (c.obj.Get()) RefreshNeighbours(c.pos);
     if (countAllCubes_ > 0) cubesRect_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
@@ -294,6 +298,15 @@ void Voxelizer::HitCube(GridPos pos, float dt, float power) {
             renderer->SetSharedMaterial(settings->BurntCubeMaterial);
     }
     cube->health -= dt * power;
+    if (const double now = platform::Time::time();
+        now - lastPuff_ >= kPuffEvery || now < lastPuff_) {
+        lastPuff_ = now;
+        if (!wearDust_.Get())
+            wearDust_ =
+                FallingPiece::MakeWearDust(Gameplay::Game::Level::DebrisParent(gameObject()));
+        const Vec3 c = CellCentre(pos);
+        FallingPiece::Puff(*wearDust_.Get(), transform().TransformPoint(Vec3(c.x, c.y, origin_.z)));
+    }
     if (cube->health > 0) return;
     if (Gameplay::Game::Handle* h = cube->connect.Get()) h->RemoveConnect(pos);
     if (GameObject* obj = cube->obj.Get()) platform::Destroy(obj);
@@ -303,10 +316,28 @@ void Voxelizer::HitCube(GridPos pos, float dt, float power) {
 }
 
 void Voxelizer::Forget(CubeMap& cube) {
-    const size_t i = Index(cube.pos);
-    occupancy_[i] = 0;
+    const GridPos pos = cube.pos;
+    occupancy_[Index(pos)] = 0;
     cube = CubeMap{};
     --countCubes_;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) RefreshNeighbours({pos.x + dx, pos.y + dy});
+}
+
+uint32_t Voxelizer::NeighbourMask(GridPos pos) const {
+    uint32_t mask = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && FindCube({pos.x + dx, pos.y + dy}))
+                mask |= platform::MeshRenderer::NeighbourBit(dx, dy);
+    return mask;
+}
+
+void Voxelizer::RefreshNeighbours(GridPos pos) {
+    CubeMap* cube = CubeAt(pos);
+    if (!cube) return;
+    if (auto* renderer = cube->renderer.Get()) renderer->SetNeighbourMask(NeighbourMask(pos));
 }
 
 // ---- region passes --------------------------------------------------------------

@@ -34,7 +34,8 @@
 
 namespace platform {
 class Material;
-}
+class ParticleSystem;
+}  // namespace platform
 
 namespace Gameplay::CuttingSystem {
 
@@ -76,6 +77,9 @@ public:
     // countCubes <= 0, or (1 - countCubes / countAllCubes) * 100 >= percentComplete.
     bool IsComplete() const;
     bool IsCube(GridPos pos) const { return FindCube(pos) != nullptr; }
+    // Which of the eight cells round pos hold a cube, in the bits of
+    // platform::MeshRenderer::NeighbourBit (the shader's corner darkening).
+    uint32_t NeighbourMask(GridPos pos) const;
     void RemoveHandle(Gameplay::Game::Handle* handle);
 
     bool IsDone() override { return isDone_; }
@@ -129,12 +133,20 @@ public:
     // sum the workers' pass time. Off in a normal run, where it costs one
     // flag test per pass.
     static void SetDevelopmentStats(bool on);
-    const std::vector<GridPos>& lastDetached() const { return lastDetached_; }
+    const std::vector<GridPos>& lastDetached() const {
+        return lastDetached_;
+    }
     // The grid as built: columns, rows, a cell's size and a cell's centre
     // in the object's local space (whether or not a cube is left there).
-    int32_t columns() const { return columns_; }
-    int32_t rows() const { return rows_; }
-    platform::Vec3 cellSize() const { return cell_; }
+    int32_t columns() const {
+        return columns_;
+    }
+    int32_t rows() const {
+        return rows_;
+    }
+    platform::Vec3 cellSize() const {
+        return cell_;
+    }
     platform::Vec3 CellCentre(GridPos pos) const {
         return origin_ + cell_ * platform::Vec3(static_cast<float>(pos.x) + 0.5f,
                                                 static_cast<float>(pos.y) + 0.5f, 0.5f);
@@ -158,8 +170,11 @@ private:
     void BuildCubes(const platform::Vec3& cell, const platform::Vec3& origin,
                     const std::shared_ptr<platform::Material>& material);
     void ConnectHandles();
-    // Takes the cube out of the grid (map, hashMap, occupancy, count).
+    // Takes the cube out of the grid (map, hashMap, occupancy, count) and
+    // lets the cubes around it know (their shading's neighbour masks).
     void Forget(CubeMap& cube);
+    // Hands the cube at pos the mask of its occupied neighbours.
+    void RefreshNeighbours(GridPos pos);
     void RequestRegionPass();
     void DeleteRegion(const std::vector<GridPos>& region);
     // Swaps the cubes' colliders for a few boxes covering the same cells
@@ -188,6 +203,10 @@ private:
     float cubesZPos_ = 0;
     platform::Rect cubesRect_{};
     std::vector<GridPos> lastDetached_;  // development stats only
+    // Dust where a cube is being cut, a puff at most every kPuffEvery s.
+    static constexpr double kPuffEvery = 0.06;
+    platform::Ref<platform::ParticleSystem> wearDust_;
+    double lastPuff_ = -1;
 };
 
 }  // namespace Gameplay::CuttingSystem

@@ -16,6 +16,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RendererComponent.h"
@@ -45,6 +46,9 @@ void Loot::Start() {
     if (!rend) rend = gameObject().GetComponentInChildren<platform::MeshRenderer>(true);
     target = MainCameraObject();
     startPos = transform().position();
+    // A soft dark patch where the piece lies, so it sits on the shelf.
+    if (!gameObject().GetComponent<platform::ContactShadow>())
+        gameObject().AddComponent<platform::ContactShadow>();
     level_ = gameObject().GetComponentInParent<Level>();
     particleSystems.clear();
     for (platform::ParticleSystem* ps :

@@ -1,9 +1,12 @@
 #include "tools/ToolModels.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "content/MaterialLibrary.h"
+#include "content/Shapes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
@@ -132,6 +135,29 @@ platform::BoxCollider* Box(GameObject* g, Vec3 size, Vec3 center = Vec3(0), bool
     return c;
 }
 
+// A box of the given size with its front and back edges bevelled.
+MeshPtr Bevelled(Vec3 size, float bevel) {
+    return Content::Shapes::Slab(size.x, size.y, size.z, bevel);
+}
+
+const MeshPtr& Hex() {
+    static const MeshPtr m = platform::Mesh::CreateCylinder(6);
+    return m;
+}
+
+// Thin bands round a rod from a to b (grip ribs, motor rings), at the given
+// fractions of its length.
+void Rings(const std::string& name, GameObject* parent, Vec3 a, Vec3 b, float thickness,
+           const MaterialPtr& mat, std::initializer_list<float> at, float width = 0.018f) {
+    const Vec3 d = glm::normalize(b - a);
+    int k = 0;
+    for (float f : at) {
+        const Vec3 c = a + (b - a) * f;
+        Rod(name + std::to_string(k++), parent, c - d * (width / 2), c + d * (width / 2), thickness,
+            mat);
+    }
+}
+
 ParticleSystem* Sparks(const std::string& name, GameObject* parent, Vec3 pos, Vec3 euler,
                        const MaterialPtr& glow) {
     GameObject* g = Node(name, parent, pos, euler);
@@ -181,13 +207,49 @@ GrinderTool* Grinder(GameObject* group, int index, const GrinderLook& look,
               Vec3(0, 180.f / marks * k, 0), Vec3(0.6f, 0.008f, 0.045f));
     Solid("Hub", spin, platform::Mesh::Cylinder(), grip, Vec3(0, -0.03f, 0), Vec3(0),
           Vec3(0.12f, 0.02f, 0.12f));
+    // Diamond segments round the rim and the flange nut turn with the disc,
+    // so the spin reads at its edge too.
+    MaterialPtr teeth =
+        Surface(Lit(n + "/Teeth",
+                    Color(look.disc.r * 0.55f, look.disc.g * 0.55f, look.disc.b * 0.55f), 0.6f),
+                SurfacePattern::brushed, 0.8f);
+    for (int k = 0; k < 12; ++k) {
+        const float a = glm::radians(30.f * static_cast<float>(k));
+        Solid("Tooth" + std::to_string(k), spin, platform::Mesh::Cube(), teeth,
+              Vec3(std::sin(a), 0, std::cos(a)) * 0.343f, Vec3(0, 30.f * static_cast<float>(k), 0),
+              Vec3(0.07f, 0.036f, 0.028f));
+    }
+    Solid("Nut", spin, Hex(), disc, Vec3(0, -0.048f, 0), Vec3(0), Vec3(0.075f, 0.012f, 0.075f));
 
-    Solid("Gearbox", head, platform::Mesh::Cube(), body, Vec3(0, 0, -0.1f), Vec3(0),
-          Vec3(0.2f, 0.2f, 0.14f));
-    Rod("Motor", head, Vec3(0.05f, 0.05f, -0.14f), Vec3(0.42f, 0.42f, -0.14f),
-        look.guard ? 0.26f : 0.22f, body);
-    Rod("Handle", head, Vec3(0.42f, 0.42f, -0.14f), Vec3(0.72f, 0.72f, -0.14f), 0.14f, grip);
-    Rod("SideHandle", head, Vec3(-0.05f, 0.06f, -0.12f), Vec3(-0.32f, 0.26f, -0.12f), 0.08f, grip);
+    // The guard: a curved lip round the half of the disc towards the motor,
+    // standing still while the disc turns.
+    MaterialPtr guardMat = Surface(Lit(n + "/GuardLip", Color(0.5f, 0.52f, 0.56f), 0.55f),
+                                   SurfacePattern::brushed, 0.7f);
+    for (int k = 0; k < 11; ++k) {
+        const float deg = -35.f + 15.f * static_cast<float>(k);
+        const float a = glm::radians(deg);
+        Solid("GuardLip" + std::to_string(k), head, platform::Mesh::Cube(), guardMat,
+              Vec3(std::cos(a) * 0.38f, std::sin(a) * 0.38f, -0.015f), Vec3(0, 0, deg),
+              Vec3(0.022f, 0.1f, 0.085f));
+    }
+
+    Solid("Gearbox", head, Bevelled(Vec3(0.2f, 0.2f, 0.14f), 0.035f), body, Vec3(0, 0, -0.1f),
+          Vec3(0), Vec3(1));
+    const float motor = look.guard ? 0.26f : 0.22f;
+    const Vec3 motorFrom(0.05f, 0.05f, -0.14f), motorTo(0.42f, 0.42f, -0.14f);
+    Rod("Motor", head, motorFrom, motorTo, motor, body);
+    // Vent rings on the motor, a cap where it meets the handle.
+    Rings("Vent", head, motorFrom, motorTo, motor + 0.012f, grip, {0.55f, 0.65f, 0.75f}, 0.014f);
+    Rod("TailCap", head, motorTo - glm::normalize(motorTo - motorFrom) * 0.02f,
+        motorTo + glm::normalize(motorTo - motorFrom) * 0.02f, motor * 0.85f, grip);
+    const Vec3 handleTo(0.72f, 0.72f, -0.14f);
+    Rod("Handle", head, motorTo, handleTo, 0.14f, grip);
+    Rings("HandleRib", head, motorTo, handleTo, 0.155f, body, {0.3f, 0.5f, 0.7f});
+    Rod("HandleEnd", head, handleTo, handleTo + glm::normalize(handleTo - motorTo) * 0.03f, 0.1f,
+        body);
+    const Vec3 sideTo(-0.32f, 0.26f, -0.12f);
+    Rod("SideHandle", head, Vec3(-0.05f, 0.06f, -0.12f), sideTo, 0.08f, grip);
+    Solid("SideKnob", head, platform::Mesh::Sphere(), grip, sideTo, Vec3(0), Vec3(0.11f));
     if (look.guard)
         Solid("Guard", head, platform::Mesh::Cube(), Lit(n + "/Guard", Color(0.55f, 0.56f, 0.6f)),
               Vec3(0.06f, 0.24f, -0.04f), Vec3(0, 0, -20), Vec3(0.6f, 0.05f, 0.1f));
@@ -227,8 +289,26 @@ LaserTool* Laser(GameObject* group, int index, const LaserLook& look, const Mate
     Solid("Nozzle", head, platform::Mesh::Cylinder(), metal, Vec3(0, 0, -0.3f), Vec3(90, 0, 0),
           Vec3(0.09f, 0.04f, 0.09f));
     Solid("Lens", head, platform::Mesh::Sphere(), lens, Vec3(0, 0, -0.26f), Vec3(0), Vec3(0.06f));
-    Solid("Grip", head, platform::Mesh::Cube(), grip, Vec3(0, -0.17f, -0.62f), Vec3(20, 0, 0),
-          Vec3(0.08f, 0.22f, 0.1f));
+    // Caps at both ends of the emitter, a glowing band (the emitter is hot
+    // while it is on) and a sight rail along the top.
+    Solid("RearCap", head, platform::Mesh::Cylinder(), metal, Vec3(0, 0, -0.775f), Vec3(90, 0, 0),
+          Vec3(0.22f, 0.02f, 0.22f));
+    Solid("FrontCollar", head, platform::Mesh::Cylinder(), metal, Vec3(0, 0, -0.34f),
+          Vec3(90, 0, 0), Vec3(0.17f, 0.025f, 0.17f));
+    Solid("NozzleCone", head, platform::Mesh::Cylinder(), metal, Vec3(0, 0, -0.3f), Vec3(90, 0, 0),
+          Vec3(0.12f, 0.018f, 0.12f));
+    Solid("GlowBand", head, platform::Mesh::Cylinder(), lens, Vec3(0, 0, -0.4f), Vec3(90, 0, 0),
+          Vec3(0.208f, 0.012f, 0.208f));
+    Solid("Rail", head, Bevelled(Vec3(0.05f, 0.035f, 0.3f), 0.012f), metal, Vec3(0, 0.115f, -0.57f),
+          Vec3(0), Vec3(1));
+    Solid("Grip", head, Bevelled(Vec3(0.08f, 0.22f, 0.1f), 0.025f), grip, Vec3(0, -0.17f, -0.62f),
+          Vec3(20, 0, 0), Vec3(1));
+    Solid("Trigger", head, platform::Mesh::Cube(), metal, Vec3(0, -0.13f, -0.53f), Vec3(15, 0, 0),
+          Vec3(0.025f, 0.06f, 0.02f));
+    Rod("TriggerGuard", head, Vec3(0, -0.19f, -0.59f), Vec3(0, -0.19f, -0.48f), 0.015f, metal,
+        false, 0.03f);
+    Rod("TriggerGuardFront", head, Vec3(0, -0.19f, -0.48f), Vec3(0, -0.1f, -0.47f), 0.015f, metal,
+        false, 0.03f);
     for (int k = 0; k < look.fins; ++k)
         Solid("Fin" + std::to_string(k), head, platform::Mesh::Cylinder(), metal,
               Vec3(0, 0, -0.44f - 0.08f * static_cast<float>(k)), Vec3(90, 0, 0),
@@ -318,13 +398,39 @@ HammerTool* Hammer(GameObject* pivot, int index, const HammerLook& look, const M
 
     Rod("Handle", skin, -along * 0.1f, h, 0.075f, handle);
     Rod("Grip", skin, -along * 0.1f, along * 0.25f, 0.095f, band);
+    Rings("GripRib", skin, -along * 0.1f, along * 0.25f, 0.105f, band, {0.15f, 0.4f, 0.65f, 0.9f},
+          0.012f);
+    Solid("Knob", skin, platform::Mesh::Sphere(), band, -along * 0.1f, Vec3(0), Vec3(0.11f));
     GameObject* headObj = Node("HeadMount", skin, h);
     headObj->transform().SetLocalRotation(glm::rotation(Vec3(0, 1, 0), along));
-    if (look.mallet)
+    const Vec3 hs = look.headSize;
+    if (look.mallet) {
         Solid("Head", headObj, platform::Mesh::Cylinder(), headMat, Vec3(0), Vec3(0, 0, 90),
-              Vec3(look.headSize.y, look.headSize.x * 0.5f, look.headSize.z));
-    else
-        Solid("Head", headObj, platform::Mesh::Cube(), headMat, Vec3(0), Vec3(0), look.headSize);
+              Vec3(hs.y, hs.x * 0.5f, hs.z));
+        // Rims round both faces of the drum.
+        for (float side : {-1.f, 1.f})
+            Solid(side < 0 ? "RimL" : "RimR", headObj, platform::Mesh::Cylinder(), band,
+                  Vec3(side * hs.x * 0.42f, 0, 0), Vec3(0, 0, 90),
+                  Vec3(hs.y * 1.06f, 0.02f, hs.z * 1.06f));
+    } else {
+        Solid("Head", headObj, Bevelled(Vec3(hs.z, hs.y, hs.x * 0.8f), 0.3f * hs.z), headMat,
+              Vec3(0), Vec3(0, 90, 0), Vec3(1));
+        // A round striking face at one end; the claw hammer's other end
+        // splits into two curved claws, the sledge has a face at both.
+        const bool claw = index == 0;
+        for (float side : claw ? std::vector<float>{1.f} : std::vector<float>{-1.f, 1.f}) {
+            Solid(side < 0 ? "FaceL" : "FaceR", headObj, platform::Mesh::Cylinder(), headMat,
+                  Vec3(side * hs.x * 0.45f, 0, 0), Vec3(0, 0, 90),
+                  Vec3(hs.y * 0.95f, hs.x * 0.06f, hs.z * 0.95f));
+        }
+        if (claw)
+            for (float z : {-1.f, 1.f})
+                Rod(z < 0 ? "ClawL" : "ClawR", headObj, Vec3(-hs.x * 0.35f, 0, z * hs.z * 0.22f),
+                    Vec3(-hs.x * 0.75f, -hs.y * 0.7f, z * hs.z * 0.3f), hs.y * 0.3f, headMat, false,
+                    hs.z * 0.3f);
+        Solid("Collar", headObj, Bevelled(Vec3(0.11f, 0.06f, 0.11f), 0.015f), band,
+              Vec3(0, -hs.y * 0.5f - 0.02f, 0), Vec3(90, 0, 0), Vec3(1));
+    }
 
     GameObject* jetObj = Node("Jet", skin, h);
     auto* jet = jetObj->AddComponent<ParticleSystem>();
@@ -376,12 +482,18 @@ CuttersTool* Cutters(GameObject* group, int index, const CuttersLook& look,
     for (int side : {-1, 1}) {
         GameObject* b = Node(side < 0 ? "BladeL" : "BladeR", jaw, Vec3(0.035f * side, 0, 0),
                              Vec3(0, kBladeOpen * side, 0));
-        Solid("Edge", b, platform::Mesh::Cube(), blade, Vec3(0, 0, 0.13f), Vec3(0),
-              Vec3(0.07f, 0.11f, 0.28f));
-        Solid("Cheek", b, platform::Mesh::Cube(), arm, Vec3(0.02f * side, 0, 0), Vec3(0),
-              Vec3(0.05f, 0.16f, 0.1f));
+        Solid("Edge", b, Bevelled(Vec3(0.07f, 0.11f, 0.28f), 0.03f), blade, Vec3(0, 0, 0.13f),
+              Vec3(0), Vec3(1));
+        // The sharpened lip along the inside of the blade.
+        Solid("Lip", b, platform::Mesh::Cube(), arm, Vec3(-0.03f * side, 0, 0.15f), Vec3(0),
+              Vec3(0.012f, 0.06f, 0.22f));
+        Solid("Cheek", b, Bevelled(Vec3(0.05f, 0.16f, 0.1f), 0.015f), arm, Vec3(0.02f * side, 0, 0),
+              Vec3(0), Vec3(1));
     }
     Solid("Bolt", jaw, platform::Mesh::Cylinder(), arm, Vec3(0), Vec3(0), Vec3(0.1f, 0.1f, 0.1f));
+    for (float y : {-1.f, 1.f})
+        Solid(y < 0 ? "NutLow" : "NutHigh", jaw, Hex(), blade, Vec3(0, y * 0.095f, 0), Vec3(0),
+              Vec3(0.075f, 0.012f, 0.075f));
 
     const Vec3 back = glm::normalize(Vec3(0, -0.6f, -0.8f)) * look.reach;
     for (int side : {-1, 1}) {
@@ -389,7 +501,13 @@ CuttersTool* Cutters(GameObject* group, int index, const CuttersLook& look,
         const Vec3 to = from + back + Vec3(0.12f * side, 0, 0);
         const std::string s = side < 0 ? "L" : "R";
         Rod("Arm" + s, head, from, to, 0.045f, arm);
-        Rod("Grip" + s, head, from + (to - from) * 0.55f, to, 0.07f, grip);
+        const Vec3 gripFrom = from + (to - from) * 0.55f;
+        Rod("Grip" + s, head, gripFrom, to, 0.07f, grip);
+        // A flared guard where the grip starts, ribs and a rounded end.
+        Rod("GripGuard" + s, head, gripFrom - glm::normalize(to - from) * 0.015f,
+            gripFrom + glm::normalize(to - from) * 0.015f, 0.1f, grip);
+        Rings("GripRib" + s, head, gripFrom, to, 0.078f, grip, {0.3f, 0.5f, 0.7f}, 0.012f);
+        Solid("GripEnd" + s, head, platform::Mesh::Sphere(), grip, to, Vec3(0), Vec3(0.08f));
     }
 
     // "start": the blades snap shut and open again.

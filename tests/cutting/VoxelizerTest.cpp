@@ -251,6 +251,59 @@ TEST_F(GridTest, HitsWearCubesDownAndBurnThemOnEveryHit) {
     EXPECT_EQ(grid->regionPassCount(), passes);
 }
 
+// The shading's neighbour masks: every cube's instance carries which of the
+// eight cells round it hold a cube, kept up as cubes go and when a hit moves
+// a cube to the burnt batch.
+TEST_F(GridTest, CubesKnowTheirNeighboursForTheCornerShading) {
+    using platform::MeshRenderer;
+    Voxelizer* grid = MakeGrid({3, 3}, Slab(3, 3), [](Voxelizer& g) { g.healthCell = 1; });
+    auto instanceMask = [&](GridPos p) {
+        const MeshRenderer* r = grid->FindCube(p)->renderer.Get();
+        const platform::Batch* b = platform::RenderWorld::Get().BatchOf(r);
+        for (size_t i = 0; i < b->size(); ++i)
+            if (b->owners[i] == r) return static_cast<uint32_t>(b->instances[i].neighbours);
+        ADD_FAILURE() << "not in its batch";
+        return 0u;
+    };
+    uint32_t all = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) all |= MeshRenderer::NeighbourBit(dx, dy);
+    struct Case {
+        GridPos pos;
+        uint32_t mask;
+    };
+    const Case built[] = {
+        {{1, 1}, all},
+        {{0, 0},
+         MeshRenderer::NeighbourBit(1, 0) | MeshRenderer::NeighbourBit(0, 1) |
+             MeshRenderer::NeighbourBit(1, 1)},
+        {{2, 1},
+         all & ~(MeshRenderer::NeighbourBit(1, -1) | MeshRenderer::NeighbourBit(1, 0) |
+                 MeshRenderer::NeighbourBit(1, 1))},
+    };
+    for (const Case& c : built) {
+        SCOPED_TRACE(::testing::Message() << c.pos.x << "," << c.pos.y);
+        EXPECT_EQ(grid->NeighbourMask(c.pos), c.mask);
+        EXPECT_EQ(instanceMask(c.pos), c.mask);
+    }
+
+    // A hit burns (1, 0) without taking it: it keeps its mask in the new batch.
+    grid->HitCube({1, 0}, 0.5f, 1.f);
+    EXPECT_EQ(instanceMask({1, 0}), grid->NeighbourMask({1, 0}));
+    EXPECT_NE(instanceMask({1, 0}), 0u);
+    // The middle goes: all eight round it lose that neighbour, at once.
+    grid->HitCube({1, 1}, 1.f, 1.f);
+    ASSERT_FALSE(grid->IsCube({1, 1}));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!dx && !dy) continue;
+            const GridPos q{1 + dx, 1 + dy};
+            EXPECT_EQ(instanceMask(q) & MeshRenderer::NeighbourBit(-dx, -dy), 0u);
+            EXPECT_EQ(instanceMask(q), grid->NeighbourMask(q));
+        }
+}
+
 TEST_F(GridTest, HitWithoutABurntMaterialKeepsTheCubesOwn) {
     settings_->BurntCubeMaterial = nullptr;
     Voxelizer* grid = MakeGrid({3, 3}, Slab(3, 3), [](Voxelizer& g) { g.healthCell = 5; });

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
+#include "platform/render/ContactShadow.h"
 #include "platform/render/GLShaderSources.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/NullRenderer.h"
@@ -24,7 +25,7 @@ struct MeshVertex {
     Vec2 uv;
 };
 static_assert(sizeof(MeshVertex) == 32);
-static_assert(sizeof(InstanceData) == 80);
+static_assert(sizeof(InstanceData) == 84);
 static_assert(sizeof(DynamicVertex) == 24);
 static_assert(sizeof(UIVertex) == 20);
 
@@ -368,6 +369,10 @@ GLRenderer::GpuBatch& GLRenderer::BatchFor(const Batch& b) {
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               Offset(offsetof(InstanceData, color)));
         glVertexAttribDivisor(7, 1);
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(offsetof(InstanceData, neighbours)));
+        glVertexAttribDivisor(8, 1);
         glBindVertexArray(0);
     }
     return g;
@@ -494,6 +499,19 @@ void GLRenderer::SetLights(const FramePlan& plan, const CameraPass& pass) {
         glUniform1fv(p.Location("uPointRange"), L.pointCount, L.pointRange);
     }
     p.Set("uExposure", plan.exposure);
+    const std::vector<Bounds> boxes =
+        ContactShadow::Nearest(RenderWorld::Get().occluders(), pass.position, pass.forward, 8);
+    Vec3 centres[8], halves[8];
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        centres[i] = boxes[i].center;
+        halves[i] = boxes[i].extents;
+    }
+    const auto count = static_cast<GLsizei>(boxes.size());
+    p.Set("uOccluderCount", static_cast<int>(count));
+    if (count > 0) {
+        glUniform3fv(p.Location("uOccluderCentre"), count, &centres[0].x);
+        glUniform3fv(p.Location("uOccluderHalf"), count, &halves[0].x);
+    }
 }
 
 void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
@@ -615,6 +633,7 @@ void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
             for (int c = 0; c < 4; ++c)
                 glVertexAttrib4fv(3 + c, &d.model[c][0]);
             glVertexAttrib4fv(7, &d.color[0]);
+            glVertexAttrib1f(8, d.neighbours);
             glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
         }
     }

@@ -5,7 +5,8 @@
 namespace platform::glsl {
 
 // Mesh attributes: 0 position, 1 normal, 2 uv; per instance 3-6 model matrix
-// columns, 7 colour. Single draws set 3-7 as constant attributes.
+// columns, 7 colour, 8 the grid neighbour mask. Single draws set 3-8 as
+// constant attributes.
 inline constexpr const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,6 +16,7 @@ layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in float aNeighbours;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 uniform vec4 uColor;
@@ -22,6 +24,20 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out float vAo;
+// Voxel ambient occlusion of a grid cube's vertex: on a side the cut laid
+// open (normal along x or y), the corner next to a cube standing beyond that
+// side is darkened; bits are (dy + 1) * 3 + (dx + 1) of the grid's cells.
+float cubeAo(vec3 p, vec3 n, uint mask) {
+    if (mask == 0u) return 1.0;
+    vec3 a = abs(n);
+    if (a.z >= a.x && a.z >= a.y) return 1.0;  // one layer: nothing in front
+    int dx, dy;
+    if (a.x >= a.y) { dx = n.x > 0.0 ? 1 : -1; dy = p.y > 0.0 ? 1 : -1; }
+    else { dy = n.y > 0.0 ? 1 : -1; dx = p.x > 0.0 ? 1 : -1; }
+    uint corner = (mask >> uint((dy + 1) * 3 + (dx + 1))) & 1u;
+    return 1.0 - 0.6 * float(corner);
+}
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -32,6 +48,7 @@ void main() {
     vNormal = r * (aNormal / max(s2, vec3(1e-12)));
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = uColor * aColor;
+    vAo = cubeAo(aPos, aNormal, uint(aNeighbours + 0.5));
     gl_Position = uViewProj * w;
 }
 )";
@@ -41,6 +58,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in float vAo;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform int uLit;
@@ -68,7 +86,26 @@ uniform float uExposure;
 uniform int uPattern;
 uniform int uDetail;
 uniform float uMetal;
+uniform int uOccluderCount;
+uniform vec3 uOccluderCentre[8];
+uniform vec3 uOccluderHalf[8];
 out vec4 fragColor;
+
+// Soft contact darkening from the boxes of props and loot: near a box, a
+// surface that faces it loses ambient light. A box's own faces look away
+// from its centre and are left alone.
+float contactAo(vec3 p, vec3 n) {
+    float ao = 1.0;
+    for (int i = 0; i < uOccluderCount; ++i) {
+        vec3 c = uOccluderCentre[i], h = uOccluderHalf[i];
+        vec3 q = max(abs(p - c) - h, vec3(0.0));
+        float reach = 0.6 * min(min(h.x, h.y), h.z) + 0.45 * max(max(h.x, h.y), h.z);
+        float near = smoothstep(0.0, 1.0, 1.0 - length(q) / max(reach, 1e-3));
+        float facing = clamp(dot(n, normalize(c - p)) * 2.0, 0.0, 1.0);
+        ao *= 1.0 - 0.8 * near * facing;
+    }
+    return ao;
+}
 
 // ---- surface detail: patterns made here, in world space, so a wall of
 // cubes reads as one surface and no picture files are needed ----
@@ -155,6 +192,15 @@ vec4 pattern(int kind, vec2 q) {
         float crack = smoothstep(0.55, 0.8, fbm(q * 18.0 + 3.0));
         return vec4(0.7 + 0.6 * m, 0.5, m * 0.3, 0.45 + 0.9 * crack);
     }
+    if (kind == 11) {  // floor tiles: 60 cm squares in dark grout, each its own tone
+        vec2 b = q / 0.6;
+        vec2 f = fract(b);
+        float grout = 1.0 - smoothstep(0.0, 0.012, min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)));
+        float tone = 0.86 + 0.2 * hash21(floor(b) + 0.37) + 0.12 * fbm(q * 3.0);
+        float wear = fbm(q * 11.0);
+        return vec4(mix(tone * (0.95 + 0.1 * wear), 0.45, grout), mix(1.0 + 0.4 * wear, 0.3, grout),
+                    -grout * 0.5 + wear * 0.05, 0.0);
+    }
     return vec4(1.0, 1.0, 0.0, 0.0);
 }
 // The normal tilted by a height field, from screen-space derivatives.
@@ -213,7 +259,12 @@ void main() {
     float specNorm = (power + 8.0) / 25.13;
     float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
 
-    vec3 sky = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float contact = uOccluderCount > 0 ? contactAo(vWorld, n) : 1.0;
+    float ao = vAo * contact;
+    vec3 sky = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * ao;
+    // Direct light keeps part of the darkening, so a lit corner and the
+    // ground round a prop still read.
+    float directAo = mix(1.0, vAo, 0.5) * mix(1.0, contact, 0.7);
     vec3 light = albedo * sky;
     // Metals reflect in their own colour and show little diffuse light.
     vec3 specTint = mix(vec3(1.0), albedo * 1.6 + 0.1, uMetal);
@@ -226,7 +277,7 @@ void main() {
         s = mix(1.0, s, uShadowStrength);
         vec3 h = normalize(l + v);
         float specular = pow(max(dot(n, h), 0.0), power) * specNorm * mix(0.04, 1.0, fresnel) * gloss;
-        light += uSunColor * s * (albedo * ndl * (1.0 - 0.35 * uMetal) + specular * ndl * specTint);
+        light += uSunColor * s * directAo * (albedo * ndl * (1.0 - 0.35 * uMetal) + specular * ndl * specTint);
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i] - vWorld;

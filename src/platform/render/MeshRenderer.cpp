@@ -19,6 +19,12 @@ Bounds MeshRenderer::bounds() const {
     return TransformBounds(transform().localToWorldMatrix(), m->bounds());
 }
 
+void MeshRenderer::SetNeighbourMask(uint32_t mask) {
+    if (mask == neighbourMask_) return;
+    neighbourMask_ = mask;
+    RenderWorld::Get().UpdateInstanceNeighbours(this);
+}
+
 void MeshRenderer::SetInstanceColor(const Color& c) {
     instanceColor_ = c;
     RenderWorld::Get().UpdateInstanceColor(this);

@@ -27,6 +27,16 @@ public:
     const Color& instanceColor() const { return instanceColor_; }
     void SetInstanceColor(const Color& c);
 
+    // Which of the eight cells around a grid cube (in its own x-y plane)
+    // hold a cube: bit (dy + 1) * 3 + (dx + 1). The lit shader darkens the
+    // corners of the exposed sides next to them (ambient occlusion); 0 for
+    // anything that is not a grid cube. It does not split batches.
+    uint32_t neighbourMask() const { return neighbourMask_; }
+    void SetNeighbourMask(uint32_t mask);
+    static constexpr uint32_t NeighbourBit(int dx, int dy) {
+        return 1u << static_cast<uint32_t>((dy + 1) * 3 + (dx + 1));
+    }
+
     // The mesh drawn: the MeshFilter's, or null.
     MeshPtr mesh() const;
 
@@ -42,6 +52,7 @@ protected:
 private:
     friend class RenderWorld;
     Color instanceColor_ = Color::White();
+    uint32_t neighbourMask_ = 0;
     Batch* batch_ = nullptr;
     uint32_t slot_ = 0;
 };

@@ -85,6 +85,13 @@ void RenderWorld::AddLight(Light* l) {
 void RenderWorld::RemoveLight(Light* l) {
     std::erase(lights_, l);
 }
+void RenderWorld::AddOccluder(ContactShadow* o) {
+    if (std::find(occluders_.begin(), occluders_.end(), o) == occluders_.end())
+        occluders_.push_back(o);
+}
+void RenderWorld::RemoveOccluder(ContactShadow* o) {
+    std::erase(occluders_, o);
+}
 void RenderWorld::AddDrawable(RendererComponent* r) {
     if (std::find(drawables_.begin(), drawables_.end(), r) == drawables_.end())
         drawables_.push_back(r);
@@ -141,6 +148,7 @@ bool RenderWorld::Rebatch(MeshRenderer* r) {
     InstanceData d;
     d.model = t.localToWorldMatrix();
     d.color = r->instanceColor().ToVec4();
+    d.neighbours = static_cast<float>(r->neighbourMask());
     batch->instances.push_back(d);
     batch->owners.push_back(r);
     batch->transforms.push_back(&t);
@@ -190,6 +198,13 @@ void RenderWorld::RemoveFromBatch(MeshRenderer* r) {
     }
     // Bounds only grow on removal; refresh them once much of the batch is gone.
     if (++b->removedSinceBounds_ * 4 > b->instances.size()) b->RecomputeBounds();
+}
+
+void RenderWorld::UpdateInstanceNeighbours(MeshRenderer* r) {
+    Batch* b = r->batch_;
+    if (!b) return;
+    b->instances[r->slot_].neighbours = static_cast<float>(r->neighbourMask());
+    b->MarkDirty(r->slot_);
 }
 
 void RenderWorld::UpdateInstanceColor(MeshRenderer* r) {
@@ -264,6 +279,7 @@ void RenderWorld::ResetForTests() {
             r->batch_ = nullptr;
     cameras_.clear();
     lights_.clear();
+    occluders_.clear();
     drawables_.clear();
     batches_.clear();
     byKey_.clear();

@@ -23,6 +23,7 @@
 namespace platform {
 
 class Camera;
+class ContactShadow;
 class Light;
 class MeshRenderer;
 class RendererComponent;
@@ -31,6 +32,9 @@ class Transform;
 struct InstanceData {
     Mat4 model{1};
     Vec4 color{1};  // multiplies the material colour
+    // Occupied grid neighbours of a cube (MeshRenderer::SetNeighbourMask) as
+    // a float the vertex shader reads; exact for the nine bits used.
+    float neighbours = 0;
 };
 
 class Batch {
@@ -87,6 +91,8 @@ public:
     void RemoveCamera(Camera* c);
     void AddLight(Light* l);
     void RemoveLight(Light* l);
+    void AddOccluder(ContactShadow* o);
+    void RemoveOccluder(ContactShadow* o);
     void AddDrawable(RendererComponent* r);
     void RemoveDrawable(RendererComponent* r);
     // Puts the renderer into the batch of its current mesh/material/flags,
@@ -95,9 +101,11 @@ public:
     bool Rebatch(MeshRenderer* r);
     void Unbatch(MeshRenderer* r);
     void UpdateInstanceColor(MeshRenderer* r);
+    void UpdateInstanceNeighbours(MeshRenderer* r);
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<ContactShadow*>& occluders() const { return occluders_; }
     const std::vector<RendererComponent*>& drawables() const { return drawables_; }
     const std::vector<std::unique_ptr<Batch>>& batches() const { return batches_; }
     size_t batchCount() const { return batches_.size(); }
@@ -137,6 +145,7 @@ private:
 
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
+    std::vector<ContactShadow*> occluders_;
     std::vector<RendererComponent*> drawables_;
     std::vector<std::unique_ptr<Batch>> batches_;
     std::unordered_map<Key, Batch*, KeyHash> byKey_;
