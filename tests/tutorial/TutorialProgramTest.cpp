@@ -1,9 +1,10 @@
 // The first levels of a fresh install, played by the bot through the whole
 // program, headless: it swipes across the first level's tip and taps the
 // second's, presses the laser and C4 boosters the fourth and fifth levels'
-// tutorials point at, and all six are won. On the fourth level's end screen
+// tutorials point at, and all seven are won. On the fourth level's end screen
 // the hand points at the wheel button; the sixth level drops the first
-// collection piece, so its end screen points at the collection effect. With
+// collection piece, so its end screen points at the collection effect (the
+// seventh level is played so that screen is left, not where the run ends). With
 // a piece found and not yet seen, the sixth level's end screen points at it.
 #include <gtest/gtest.h>
 
