@@ -46,6 +46,16 @@ void SetSprite(const platform::Ref<platform::ui::Image>& img,
     if (platform::ui::Image* m = img.Get(); m && i < list.size()) m->sprite = list[i];
 }
 
+// Where a button of this screen sits on the screen. Init runs before the
+// screen first shows, when its buttons have never been laid out, so their
+// transforms still hold the prefab's place; the rectangle lays them out.
+platform::Vec3 ScreenPoint(platform::GameObject& go) {
+    auto* r = go.GetComponent<platform::ui::RectTransform>();
+    if (!r) return go.transform().position();
+    const platform::Vec2 c = r->ScreenRect().center();
+    return platform::Vec3(c.x, c.y, 0.f);
+}
+
 bool NewItems() {
     auto& f = UiLinks::Get().isNewItems;
     return f && f();
@@ -136,10 +146,10 @@ void LevelComplete::Init(int levelNum, int money, bool isWin, bool isNext) {
     auto& links = UiLinks::Get();
     if (links.activateTutorialStep) {
         if (levelNum == 3 && ButtonRoulette)
-            links.activateTutorialStep(3, ButtonRoulette->transform().position());
+            links.activateTutorialStep(3, ScreenPoint(*ButtonRoulette));
         // Only when the effect it points at is there to be seen.
         if (levelNum == 5 && CollectionEffect && NewItems())
-            links.activateTutorialStep(5, CollectionEffect->transform().position());
+            links.activateTutorialStep(5, ScreenPoint(*CollectionEffect));
     }
     if (UIManager* ui = UIManager::Instance.Get()) Show(ui->IngameUI, false);
     Show(Star1Full, false);

@@ -1,9 +1,11 @@
 // The first levels of a fresh install, played by the bot through the whole
 // program, headless: it swipes across the first level's tip and taps the
 // second's, presses the laser and C4 boosters the fourth and fifth levels'
-// tutorials point at, and all five are won. On the fourth level's end screen
-// the hand points at the wheel button. With a piece found and not yet seen,
-// the sixth level's end screen points at it.
+// tutorials point at, and all seven are won. On the fourth level's end screen
+// the hand points at the wheel button; the sixth level drops the first
+// collection piece, so its end screen points at the collection effect (the
+// seventh level is played so that screen is left, not where the run ends). With
+// a piece found and not yet seen, the sixth level's end screen points at it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,14 +28,14 @@ TEST(TutorialProgram, AFreshInstallGoesThroughTheTipsAndTheEndScreenStep) {
     o.headless = true;
     o.autoplay = true;
     o.firstLevel = 1;
-    o.lastLevel = 5;
+    o.lastLevel = 7;
     o.seed = 1;
     o.dataDir = data.string();
     ::testing::internal::CaptureStdout();
     const int code = app::Run(o);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
-    EXPECT_NE(out.find("total: 5 levels, 5 won"), std::string::npos) << out;
+    EXPECT_NE(out.find("total: 7 levels, 7 won"), std::string::npos) << out;
     EXPECT_EQ(log.Count("Autoplay: swiped across the start tip"), 1);
     EXPECT_EQ(log.Count("Autoplay: tapped the start tip"), 1);
     EXPECT_EQ(log.Count("TutorialStep1 shows its hand"), 1) << "the first level's loot";
@@ -44,6 +46,8 @@ TEST(TutorialProgram, AFreshInstallGoesThroughTheTipsAndTheEndScreenStep) {
     // The fifth level's first stage does the same with the C4.
     EXPECT_EQ(log.Count("TutorialStep4 shows its hand"), 1);
     EXPECT_EQ(log.Count("Autoplay: pressed the booster button the tutorial points at"), 2);
+    // Nothing seeded: the piece is the one the sixth level itself drops.
+    EXPECT_EQ(log.Count("TutorialStep5 shows its hand"), 1) << "the sixth level's end screen";
     fs::remove_all(data);
 }
 

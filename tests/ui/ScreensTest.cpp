@@ -165,6 +165,38 @@ TEST_F(ScreensTest, OnlyAWonScreenWithProgressionOnMovesTheStoredLevel) {
     }
 }
 
+// The fourth level's end screen points at the wheel, the sixth's at the
+// collection button's glow: where they stand once the screen shows, though
+// the hand is sent before the screen was ever laid out.
+TEST_F(ScreensTest, TheEndScreenStepsPointAtTheirButtons) {
+    MakeCatalogue({MakeTemplate("L", {{}})});
+    BuildScreens();
+    std::vector<std::pair<int, platform::Vec3>> sent;
+    UiLinks::Get().activateTutorialStep = [&](int step, platform::Vec3 at) {
+        sent.emplace_back(step, at);
+    };
+    UiLinks::Get().isNewItems = [] { return true; };
+    auto* lc = end->GetComponent<LevelComplete>();
+    const struct {
+        int levelIndex, step;
+        platform::GameObject* target;
+    } cases[] = {{3, 3, lc->ButtonRoulette.Get()}, {5, 5, lc->CollectionEffect.Get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level index " << c.levelIndex);
+        ASSERT_NE(c.target, nullptr);
+        sent.clear();
+        ui->ShowWin(c.levelIndex, 0, true, false);
+        Frames(2);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].first, c.step);
+        ASSERT_TRUE(c.target->activeInHierarchy());
+        const platform::Vec2 at = Middle(c.target);
+        EXPECT_NEAR(sent[0].second.x, at.x, 1) << "on the button, not the panel's middle";
+        EXPECT_NEAR(sent[0].second.y, at.y, 1);
+        end->SetActive(false);
+    }
+}
+
 TEST_F(ScreensTest, TheShopStandsBeforeLevelsFromItsThresholdAndHoldsTheMode) {
     settings->levelIndexShowShop = 2;
     for (int index = 0; index < 8; ++index) {
