@@ -66,7 +66,12 @@ endfunction()
 #   the leak checker is off for these programs; address errors still abort.
 function(breakin_test name)
   cmake_parse_arguments(T "GL" "" "SOURCES;DEPS;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/TestTempDir.cpp)
+  # Each build tree's tests keep their files in a temporary folder of their
+  # own, so two suites run at once (say the default and the sanitizer trees)
+  # never share, or delete, each other's data folders.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/test-tmp")
+  target_compile_definitions(${name} PRIVATE BREAKIN_TEST_TMPDIR="${CMAKE_BINARY_DIR}/test-tmp/")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   breakin_link_whole(${name} ${T_DEPS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
