@@ -24,13 +24,8 @@ using PP = platform::ui::ProceduralPictures;
 
 namespace {
 
-using platform::ui::paint::Blit;
-using platform::ui::paint::Disc;
-using platform::ui::paint::Hex;
-using platform::ui::paint::Mix;
-using platform::ui::paint::Over;
-using platform::ui::paint::Paint;
-using platform::ui::paint::Segment;
+// The painting kit's brushes, used throughout.
+using namespace platform::ui::paint;
 
 constexpr int kSize = 112;
 

@@ -24,14 +24,8 @@ using PP = platform::ui::ProceduralPictures;
 
 namespace {
 
-using platform::ui::paint::Blank;
-using platform::ui::paint::Blit;
-using platform::ui::paint::Byte;
-using platform::ui::paint::Disc;
-using platform::ui::paint::Hex;
-using platform::ui::paint::Mix;
-using platform::ui::paint::Over;
-using platform::ui::paint::Paint;
+// The painting kit's brushes, used throughout.
+using namespace platform::ui::paint;
 
 constexpr int kAtlasSize = 1024;
 
