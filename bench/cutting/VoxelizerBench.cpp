@@ -2,12 +2,12 @@
 // grid sizes the game uses and above (N = 64, 128, 256):
 //
 //   Voxelize/ours        MeshVoxelizer.Voxelize on one voxelizer reused
-//                        across iterations (its lists keep their memory):
-//                        everything from the mesh to the cells (scatter of
-//                        the triangles over the columns, the walk)
-//   Voxelize/ours-new    the same on a new voxelizer every iteration, so its
-//                        lists are allocated each time (as a grid does when
-//                        it starts)
+//                        across iterations: everything from the mesh to the
+//                        cells (scatter of the triangles over the columns,
+//                        the walk, the working lists it allocates)
+//   Voxelize/ours-new    the same on a new voxelizer every iteration, whose
+//                        cells and mesh copy are allocated each time too (as
+//                        a grid's are when it starts)
 //   Voxelize+Bounds/ours Voxelize/ours plus reading Bounds(), which builds
 //                        the tree for the node boxes
 //   ColumnWalk/ours      the walk with MeshRayTracer::TraceRay over a tracer

@@ -34,6 +34,19 @@ constexpr float kLargest = 1073741824.f;  // 2^30
 // keeps a long thin triangle across the grid from testing its whole box.
 constexpr int32_t kBoxTests = 48;
 
+// Per triangle, the parts of the +z hit test that do not depend on the
+// column, computed as MeshRayTracer computes them.
+struct Face {
+    Vec3 a, e1, e2;  // first vertex, b - a, c - a
+    Vec3 n;          // e1 x e2
+    float ood;       // 1 / -(dir . n)
+};
+// One triangle under one column: t = (pxy + (start.z - az) * nz) * ood.
+struct Crossing {
+    float pxy;  // (start - a).x * n.x + (start - a).y * n.y
+    float az, nz, ood;
+};
+
 int32_t NonNegative(int32_t value, const char* name) {
     if (value >= 0) return value;
     platform::Log::Errorf("MeshVoxelizer: {} {} is negative; using 0", name, value);
@@ -294,7 +307,10 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
     // The triangles that can be hit at all. One with d = 0 (edge-on to the
     // ray) or d NaN (a non-finite corner) never is: its t is never a finite
     // number >= 0.
-    faces_.clear();
+    // Lists of this call only: a grid voxelizes once, and keeping them
+    // would hold their memory for the grid's life.
+    std::vector<Face> faces;
+    faces.reserve(indices.size() / 3);
     const size_t faceCount = indices.size() / 3;
     const int64_t vertexCount = static_cast<int64_t>(vertices.size());
     int32_t invalid = 0, firstInvalid = -1;
@@ -323,7 +339,7 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
         // A projected area this small (below 2^-126) makes 1 / d infinite,
         // and the inside test then also passes on lines through the corner.
         if (!std::isfinite(face.ood)) return false;
-        faces_.push_back(face);
+        faces.push_back(face);
     }
     if (invalid > 0)
         platform::Log::Errorf(
@@ -332,27 +348,30 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
             invalid, faceCount, vertexCount - 1, firstInvalid);
 
     // Column centres, as the walk computes them.
-    centreX_.resize(static_cast<size_t>(width_));
+    std::vector<float> centreX(static_cast<size_t>(width_));
     // Three more for the last group of four (never counted as covered).
-    centreY_.resize(static_cast<size_t>(height_) + 3);
+    std::vector<float> centreY(static_cast<size_t>(height_) + 3);
     for (int32_t x = 0; x < width_; ++x)
-        centreX_[static_cast<size_t>(x)] =
+        centreX[static_cast<size_t>(x)] =
             bounds.Min.x + static_cast<float>(x) * unit.x + unit.x / 2.f;
     for (int32_t y = 0; y < height_; ++y)
-        centreY_[static_cast<size_t>(y)] =
+        centreY[static_cast<size_t>(y)] =
             bounds.Min.y + static_cast<float>(y) * unit.y + unit.y / 2.f;
-    std::fill(centreY_.end() - 3, centreY_.end(), centreY_[static_cast<size_t>(height_) - 1]);
+    std::fill(centreY.end() - 3, centreY.end(), centreY[static_cast<size_t>(height_) - 1]);
 
-    const Centres columnsX{centreX_, centreX_.front(), 1.0 / static_cast<double>(unit.x)};
-    const Centres columnsY{std::span<const float>(centreY_).first(static_cast<size_t>(height_)),
-                           centreY_.front(), 1.0 / static_cast<double>(unit.y)};
+    const Centres columnsX{centreX, centreX.front(), 1.0 / static_cast<double>(unit.x)};
+    const Centres columnsY{std::span<const float>(centreY).first(static_cast<size_t>(height_)),
+                           centreY.front(), 1.0 / static_cast<double>(unit.y)};
 
     // Scatter: every triangle onto the columns it covers.
-    // Filled up to `used`; grown in steps, so most of a list's length is
-    // kept from the last call.
+    // Filled up to `used`, grown in steps; a closed mesh crosses most
+    // columns twice.
+    const size_t columns = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    std::vector<int32_t> pendingColumn(2 * columns + 64);
+    std::vector<Crossing> pending(pendingColumn.size());
     size_t used = 0;
     const float startZ = bounds.Min.z;
-    for (const Face& f : faces_) {
+    for (const Face& f : faces) {
         Footprint fp;
         fp.ax = f.a.x;
         fp.ay = f.a.y;
@@ -364,9 +383,9 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
         fp.s = d > 0.0 ? 1.0 : -1.0;
         fp.d = std::fabs(d);
         const double rx =
-            std::max(std::fabs(centreX_.front() - fp.ax), std::fabs(centreX_.back() - fp.ax));
-        const double ry = std::max(std::fabs(centreY_.front() - fp.ay),
-                                   std::fabs(centreY_.back() - fp.ay));  // the last centre
+            std::max(std::fabs(centreX.front() - fp.ax), std::fabs(centreX.back() - fp.ax));
+        const double ry = std::max(std::fabs(centreY.front() - fp.ay),
+                                   std::fabs(centreY.back() - fp.ay));  // the last centre
         const double edges =
             std::fabs(fp.acx) + std::fabs(fp.acy) + std::fabs(fp.abx) + std::fabs(fp.aby);
         fp.slack = 0x1p-16 * ((std::fabs(fp.acx) + std::fabs(fp.abx)) * ry +
@@ -382,21 +401,21 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
         if (x0 > x1 || y0 > y1) continue;
         // Tests the centres y0..y1 of row x, four at a time.
         auto row = [&](int32_t x, int32_t y0, int32_t y1) {
-            const float sx = centreX_[static_cast<size_t>(x)];
+            const float sx = centreX[static_cast<size_t>(x)];
             const float apx = sx - f.a.x;
             for (int32_t y = y0; y <= y1; y += 4) {
-                int bits = CoversFour(f, sx, centreY_.data() + y, startZ);
+                int bits = CoversFour(f, sx, centreY.data() + y, startZ);
                 if (y1 - y < 3) bits &= (1 << (y1 - y + 1)) - 1;
                 if (bits == 0) continue;
-                if (pending_.size() < used + 4) {
-                    pending_.resize(std::max<size_t>(2 * pending_.size(), 1024));
-                    pendingColumn_.resize(pending_.size());
+                if (pending.size() < used + 4) {
+                    pending.resize(2 * pending.size());
+                    pendingColumn.resize(pending.size());
                 }
                 for (; bits != 0; bits &= bits - 1) {
                     const int32_t at = y + __builtin_ctz(static_cast<unsigned>(bits));
-                    const float apy = centreY_[static_cast<size_t>(at)] - f.a.y;
-                    pendingColumn_[used] = x * height_ + at;
-                    pending_[used++] = {apx * f.n.x + apy * f.n.y, f.a.z, f.n.z, f.ood};
+                    const float apy = centreY[static_cast<size_t>(at)] - f.a.y;
+                    pendingColumn[used] = x * height_ + at;
+                    pending[used++] = {apx * f.n.x + apy * f.n.y, f.a.z, f.n.z, f.ood};
                 }
             }
         };
@@ -410,40 +429,39 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
         fp.Prepare();
         for (int32_t x = x0; x <= x1; ++x) {
             double lo, hi;
-            if (!fp.RowSpan(static_cast<double>(centreX_[static_cast<size_t>(x)]) - fp.ax, lo, hi))
+            if (!fp.RowSpan(static_cast<double>(centreX[static_cast<size_t>(x)]) - fp.ax, lo, hi))
                 continue;
             int32_t r0, r1;
             columnsY.Within(fp.ay + lo, fp.ay + hi, r0, r1);
             row(x, std::max(r0, y0), std::min(r1, y1));
         }
     }
-    pending_.resize(used);
-    pendingColumn_.resize(used);
+    pending.resize(used);
+    pendingColumn.resize(used);
 
     // Group by column (counting sort, stable).
-    const size_t columns = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    columnStart_.assign(columns + 1, 0);
-    for (int32_t c : pendingColumn_)
-        ++columnStart_[static_cast<size_t>(c) + 1];
+    std::vector<int32_t> columnStart(columns + 1, 0);  // column c: [start[c], start[c + 1])
+    for (int32_t c : pendingColumn)
+        ++columnStart[static_cast<size_t>(c) + 1];
     for (size_t c = 0; c < columns; ++c)
-        columnStart_[c + 1] += columnStart_[c];
-    crossings_.resize(pending_.size());
+        columnStart[c + 1] += columnStart[c];
+    std::vector<Crossing> crossings(pending.size());
     {
-        // columnStart_[c] runs up to its column's end while filling, then
+        // columnStart[c] runs up to its column's end while filling, then
         // the shift below puts the starts back.
-        for (size_t k = 0; k < pending_.size(); ++k)
-            crossings_[static_cast<size_t>(
-                columnStart_[static_cast<size_t>(pendingColumn_[k])]++)] = pending_[k];
+        for (size_t k = 0; k < pending.size(); ++k)
+            crossings[static_cast<size_t>(columnStart[static_cast<size_t>(pendingColumn[k])]++)] =
+                pending[k];
         for (size_t c = columns; c > 0; --c)
-            columnStart_[c] = columnStart_[c - 1];
-        columnStart_[0] = 0;
+            columnStart[c] = columnStart[c - 1];
+        columnStart[0] = 0;
     }
 
     // Walk: each step takes the closest hit at or above the start among the
     // column's triangles. Columns with none miss at once and stay 0.
     for (size_t c = 0; c < columns; ++c) {
-        const Crossing* first = crossings_.data() + columnStart_[c];
-        const Crossing* last = crossings_.data() + columnStart_[c + 1];
+        const Crossing* first = crossings.data() + columnStart[c];
+        const Crossing* last = crossings.data() + columnStart[c + 1];
         if (first == last) continue;
         WalkColumn(voxels_.data() + c * static_cast<size_t>(depth_), bounds, unit,
                    [first, last](float z, float& t) {

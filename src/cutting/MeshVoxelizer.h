@@ -70,19 +70,6 @@ public:
     const std::vector<Box3>& Bounds() const;
 
 private:
-    // Per triangle, the parts of the +z hit test that do not depend on the
-    // column, computed as MeshRayTracer computes them.
-    struct Face {
-        Vec3 a, e1, e2;  // first vertex, b - a, c - a
-        Vec3 n;          // e1 x e2
-        float ood;       // 1 / -(dir . n)
-    };
-    // One triangle under one column: t = (pxy + (start.z - az) * nz) * ood.
-    struct Crossing {
-        float pxy;  // (start - a).x * n.x + (start - a).y * n.y
-        float az, nz, ood;
-    };
-
     // False (nothing written) when the input needs the tree walk.
     bool ScatterAndWalk(const std::vector<Vec3>& vertices, const std::vector<int32_t>& indices,
                         const Box3& bounds, const Vec3& unit);
@@ -105,14 +92,6 @@ private:
     std::vector<int32_t> meshIndices_;
     mutable std::vector<Box3> bounds_;
     mutable bool boundsBuilt_ = true;
-
-    // Working lists, kept between calls so a second Voxelize allocates nothing.
-    std::vector<Face> faces_;
-    std::vector<float> centreX_, centreY_;
-    std::vector<int32_t> pendingColumn_;
-    std::vector<Crossing> pending_;
-    std::vector<int32_t> columnStart_;  // crossings_ of column c: [start[c], start[c + 1])
-    std::vector<Crossing> crossings_;
 };
 
 }  // namespace Gameplay::CuttingSystem
