@@ -18,10 +18,13 @@
 // inside test, which does not depend on the ray's height), and each step of
 // a column tests only its own triangles, with the same arithmetic as
 // MeshRayTracer's hit test. The cells are therefore those of a walk with
-// MeshRayTracer::TraceRaySlow, bit for bit. Inputs that arithmetic could
-// overflow on (a coordinate of 2^30 or more, non-finite bounds, a box
-// without positive extent along x or y) are walked with a MeshRayTracer
-// instead, as before.
+// MeshRayTracer::TraceRaySlow, bit for bit. (TraceRay, which the walk used
+// before, can be an ulp off that where triangles share the hit point; a
+// cell changes only if a cell boundary or the next hit lies within that
+// ulp.) Inputs that arithmetic could overflow on (a coordinate of 2^30 or
+// more, non-finite bounds, a box without positive extent along x or y, a
+// triangle whose projected area is below 2^-126) are walked with a
+// MeshRayTracer's TraceRay instead, as before.
 //
 // Inputs the walk cannot handle:
 // - Bounds without positive extent along z (a perfectly flat mesh, or Min.z
@@ -66,7 +69,8 @@ public:
     // Boxes of every node of a MeshRayTracer over the last mesh voxelized,
     // in node order; empty before the first Voxelize. Only displays and
     // diagnostics read them, so the tree is built on the first call after a
-    // Voxelize (from a copy of the mesh kept for it), not by Voxelize.
+    // Voxelize (from a copy of the mesh kept for it), not by Voxelize; that
+    // first call must not race another call on the same voxelizer.
     const std::vector<Box3>& Bounds() const;
 
 private:
