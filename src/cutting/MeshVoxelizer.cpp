@@ -47,6 +47,19 @@ struct Crossing {
     float az, nz, ood;
 };
 
+// The scatter's working lists. One set per thread, reused by every
+// voxelizer on it: allocating them per call cost as much as the scatter at
+// small grids, and keeping a set in every voxelizer would hold its memory
+// for each grid's life. It keeps the capacity of the largest grid so far.
+struct Scratch {
+    std::vector<Face> faces;
+    std::vector<float> centreX, centreY;
+    std::vector<int32_t> pendingColumn;
+    std::vector<Crossing> pending;
+    std::vector<int32_t> columnStart;
+    std::vector<Crossing> crossings;
+};
+
 int32_t NonNegative(int32_t value, const char* name) {
     if (value >= 0) return value;
     platform::Log::Errorf("MeshVoxelizer: {} {} is negative; using 0", name, value);
@@ -307,10 +320,9 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
     // The triangles that can be hit at all. One with d = 0 (edge-on to the
     // ray) or d NaN (a non-finite corner) never is: its t is never a finite
     // number >= 0.
-    // Lists of this call only: a grid voxelizes once, and keeping them
-    // would hold their memory for the grid's life.
-    std::vector<Face> faces;
-    faces.reserve(indices.size() / 3);
+    static thread_local Scratch scratch;
+    std::vector<Face>& faces = scratch.faces;
+    faces.clear();
     const size_t faceCount = indices.size() / 3;
     const int64_t vertexCount = static_cast<int64_t>(vertices.size());
     int32_t invalid = 0, firstInvalid = -1;
@@ -348,9 +360,11 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
             invalid, faceCount, vertexCount - 1, firstInvalid);
 
     // Column centres, as the walk computes them.
-    std::vector<float> centreX(static_cast<size_t>(width_));
+    std::vector<float>& centreX = scratch.centreX;
+    centreX.resize(static_cast<size_t>(width_));
     // Three more for the last group of four (never counted as covered).
-    std::vector<float> centreY(static_cast<size_t>(height_) + 3);
+    std::vector<float>& centreY = scratch.centreY;
+    centreY.resize(static_cast<size_t>(height_) + 3);
     for (int32_t x = 0; x < width_; ++x)
         centreX[static_cast<size_t>(x)] =
             bounds.Min.x + static_cast<float>(x) * unit.x + unit.x / 2.f;
@@ -365,10 +379,12 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
 
     // Scatter: every triangle onto the columns it covers.
     // Filled up to `used`, grown in steps; a closed mesh crosses most
-    // columns twice.
+    // columns twice. Entries past `used` are left from earlier calls.
     const size_t columns = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    std::vector<int32_t> pendingColumn(2 * columns + 64);
-    std::vector<Crossing> pending(pendingColumn.size());
+    std::vector<int32_t>& pendingColumn = scratch.pendingColumn;
+    std::vector<Crossing>& pending = scratch.pending;
+    if (pending.size() < 2 * columns + 64) pending.resize(2 * columns + 64);
+    pendingColumn.resize(pending.size());
     size_t used = 0;
     const float startZ = bounds.Min.z;
     for (const Face& f : faces) {
@@ -436,20 +452,20 @@ bool MeshVoxelizer::ScatterAndWalk(const std::vector<Vec3>& vertices,
             row(x, std::max(r0, y0), std::min(r1, y1));
         }
     }
-    pending.resize(used);
-    pendingColumn.resize(used);
 
     // Group by column (counting sort, stable).
-    std::vector<int32_t> columnStart(columns + 1, 0);  // column c: [start[c], start[c + 1])
-    for (int32_t c : pendingColumn)
-        ++columnStart[static_cast<size_t>(c) + 1];
+    std::vector<int32_t>& columnStart = scratch.columnStart;  // column c: [start[c], start[c + 1])
+    columnStart.assign(columns + 1, 0);
+    for (size_t k = 0; k < used; ++k)
+        ++columnStart[static_cast<size_t>(pendingColumn[k]) + 1];
     for (size_t c = 0; c < columns; ++c)
         columnStart[c + 1] += columnStart[c];
-    std::vector<Crossing> crossings(pending.size());
+    std::vector<Crossing>& crossings = scratch.crossings;
+    if (crossings.size() < used) crossings.resize(used);
     {
         // columnStart[c] runs up to its column's end while filling, then
         // the shift below puts the starts back.
-        for (size_t k = 0; k < pending.size(); ++k)
+        for (size_t k = 0; k < used; ++k)
             crossings[static_cast<size_t>(columnStart[static_cast<size_t>(pendingColumn[k])]++)] =
                 pending[k];
         for (size_t c = columns; c > 0; --c)
