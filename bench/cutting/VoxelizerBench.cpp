@@ -4,7 +4,8 @@
 //   Voxelize/ours        MeshVoxelizer.Voxelize on one voxelizer reused
 //                        across iterations: everything from the mesh to the
 //                        cells (scatter of the triangles over the columns,
-//                        the walk, the working lists it allocates)
+//                        the walk; the scatter's lists are one set per
+//                        thread, kept between calls)
 //   Voxelize/ours-new    the same on a new voxelizer every iteration, whose
 //                        cells and mesh copy are allocated each time too (as
 //                        a grid's are when it starts)
