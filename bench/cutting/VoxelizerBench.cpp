@@ -1,14 +1,26 @@
 // Voxelizing a closed 2,000-triangle mesh into N x N x 1 cells, for the
 // grid sizes the game uses and above (N = 64, 128, 256):
 //
-//   Voxelize/ours        MeshVoxelizer.Voxelize: tree build, node boxes and
-//                        the column walk
-//   ColumnWalk/ours      the walk alone over a tracer built beforehand
+//   Voxelize/ours        MeshVoxelizer.Voxelize on one voxelizer reused
+//                        across iterations: everything from the mesh to the
+//                        cells (scatter of the triangles over the columns,
+//                        the walk; the scatter's lists are one set per
+//                        thread, kept between calls)
+//   Voxelize/ours-new    the same on a new voxelizer every iteration, whose
+//                        cells and mesh copy are allocated each time too (as
+//                        a grid's are when it starts)
+//   Voxelize+Bounds/ours Voxelize/ours plus reading Bounds(), which builds
+//                        the tree for the node boxes
+//   ColumnWalk/ours      the walk with MeshRayTracer::TraceRay over a tracer
+//                        built beforehand
 //   ColumnWalk/embree    the same walk (same starts, same step after each
 //                        hit) with Embree 3 rtcIntersect1, scene built
 //                        beforehand, one thread
 //   Voxelize/embree      scene build plus that walk
 //   TreeBuild            MeshRayTracer construction for the mesh
+//
+// The target compares Voxelize/ours, which pays for everything, with
+// ColumnWalk/embree, which does not pay for its scene build.
 //
 // The mesh is a ring, flat underneath, with a wavy top, so columns miss
 // (hole, corners), enter at distance 0 and leave at varying heights.
@@ -216,6 +228,38 @@ BENCHMARK(BM_VoxelizeOurs)
     ->Arg(256)
     ->Unit(benchmark::kMillisecond);
 
+void BM_VoxelizeOursNew(benchmark::State& state) {
+    const Mesh& m = Ring();
+    const int kCells = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        MeshVoxelizer v(kCells, kCells, 1);
+        v.Voxelize(m.vertices, m.indices, m.bounds);
+        benchmark::DoNotOptimize(v.Voxels().data());
+    }
+}
+BENCHMARK(BM_VoxelizeOursNew)
+    ->Name("Voxelize/ours-new")
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_VoxelizeOursBounds(benchmark::State& state) {
+    const Mesh& m = Ring();
+    const int kCells = static_cast<int>(state.range(0));
+    MeshVoxelizer v(kCells, kCells, 1);
+    for (auto _ : state) {
+        v.Voxelize(m.vertices, m.indices, m.bounds);
+        benchmark::DoNotOptimize(v.Bounds().data());
+    }
+}
+BENCHMARK(BM_VoxelizeOursBounds)
+    ->Name("Voxelize+Bounds/ours")
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_WalkOurs(benchmark::State& state) {
     const Mesh& m = Ring();
     const MeshRayTracer tracer(m.vertices, m.indices);
@@ -343,6 +387,14 @@ int main(int argc, char** argv) {
             met &= r <= 1.0;
             std::printf("  ratio Voxelize/ours / ColumnWalk/embree: %.2f (target <= 1.0)\n", r);
         }
+        if (const double fresh = time(("Voxelize/ours-new" + at).c_str());
+            fresh > 0 && walkEmbree > 0)
+            std::printf("  ratio Voxelize/ours-new / ColumnWalk/embree: %.2f\n",
+                        fresh / walkEmbree);
+        if (const double withBounds = time(("Voxelize+Bounds/ours" + at).c_str());
+            withBounds > 0 && walkEmbree > 0)
+            std::printf("  ratio Voxelize+Bounds/ours / ColumnWalk/embree: %.2f\n",
+                        withBounds / walkEmbree);
         if (voxOurs > 0 && voxEmbree > 0)
             std::printf("  ratio Voxelize/ours / Voxelize/embree:   %.2f\n", voxOurs / voxEmbree);
         if (walkOurs > 0 && walkEmbree > 0)
@@ -358,7 +410,7 @@ int main(int argc, char** argv) {
             }
             std::printf(
                 "  cells filled: %d of %d; cells that differ from the Embree walk: %d; rays "
-                "per walk: ours %lld, Embree %lld\n",
+                "per walk: TraceRay %lld, Embree %lld\n",
                 filled, n * n, differ, static_cast<long long>(r.oursRays),
                 static_cast<long long>(r.embreeRays));
         }

@@ -13,6 +13,19 @@
 // the start is not: a stretch starting above the box writes nothing. An open
 // mesh leaves its last unmatched stretch empty.
 //
+// The rays are not traced through a tree. Every triangle is first scattered
+// over the columns whose centres it covers (the ray/triangle test's own
+// inside test, which does not depend on the ray's height), and each step of
+// a column tests only its own triangles, with the same arithmetic as
+// MeshRayTracer's hit test. The cells are therefore those of a walk with
+// MeshRayTracer::TraceRaySlow, bit for bit. (TraceRay, which the walk used
+// before, can be an ulp off that where triangles share the hit point; a
+// cell changes only if a cell boundary or the next hit lies within that
+// ulp.) Inputs that arithmetic could overflow on (a coordinate of 2^30 or
+// more, non-finite bounds, a box without positive extent along x or y, a
+// triangle whose projected area is below 2^-126) are walked with a
+// MeshRayTracer's TraceRay instead, as before.
+//
 // Inputs the walk cannot handle:
 // - Bounds without positive extent along z (a perfectly flat mesh, or Min.z
 //   >= Max.z): there is no cell depth to walk, so no column is walked and
@@ -22,6 +35,8 @@
 //   then moved to the next float above the hit point instead, so every
 //   column ends.
 // - Negative sizes at construction are taken as 0 (logged).
+// - Triangles with an index outside the vertex list cannot be hit (one
+//   error line per mesh).
 #include "cutting/Box3.h"
 #include "platform/core/Math.h"
 
@@ -51,16 +66,36 @@ public:
     int32_t Voxel(int32_t x, int32_t y, int32_t z) const;
     // All cells, x slowest and z fastest: index (x * Height + y) * Depth + z.
     std::span<const int32_t> Voxels() const { return voxels_; }
-    // Boxes of every node of the last tracer built, in node order.
-    const std::vector<Box3>& Bounds() const { return bounds_; }
+    // Boxes of every node of a MeshRayTracer over the last mesh voxelized,
+    // in node order; empty before the first Voxelize. Only displays and
+    // diagnostics read them, so the tree is built on the first call after a
+    // Voxelize (from a copy of the mesh kept for it), not by Voxelize; that
+    // first call must not race another call on the same voxelizer.
+    const std::vector<Box3>& Bounds() const;
 
 private:
+    // False (nothing written) when the input needs the tree walk.
+    bool ScatterAndWalk(const std::vector<Vec3>& vertices, const std::vector<int32_t>& indices,
+                        const Box3& bounds, const Vec3& unit);
+    void WalkWithTracer(const std::vector<Vec3>& vertices, const std::vector<int32_t>& indices,
+                        const Box3& bounds, const Vec3& unit);
+    // The column's ray from its start at bounds.Min.z: `trace(z, t)` gives
+    // the closest hit distance t from (x, y, z), or false on a miss.
+    template <class Trace>
+    void WalkColumn(int32_t* column, const Box3& bounds, const Vec3& unit, Trace&& trace);
+
     int32_t count_ = 0;
     int32_t width_;
     int32_t height_;
     int32_t depth_;
     std::vector<int32_t> voxels_;
-    std::vector<Box3> bounds_;
+    uint32_t writes_ = 0;  // Count() while a Voxelize runs
+
+    // The last mesh, for Bounds(), and the tree boxes once built.
+    std::vector<Vec3> meshVertices_;
+    std::vector<int32_t> meshIndices_;
+    mutable std::vector<Box3> bounds_;
+    mutable bool boundsBuilt_ = true;
 };
 
 }  // namespace Gameplay::CuttingSystem

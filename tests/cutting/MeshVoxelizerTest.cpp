@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +49,174 @@ Box3 BoundsOf(const Mesh& m) {
         b.Max = glm::max(b.Max, p);
     }
     return b;
+}
+
+// The column walk done literally, one ray per step through `trace`
+// (MeshRayTracer::TraceRay or TraceRaySlow): the cells and the count.
+struct Walked {
+    std::vector<int32_t> cells;
+    int32_t count = 0;
+};
+
+template <class Trace>
+Walked WalkColumns(int w, int h, int d, const Box3& bounds, Trace&& trace) {
+    Walked out;
+    out.cells.assign(static_cast<size_t>(w * h * d), 0);
+    const Vec3 size = bounds.Size();
+    const Vec3 unit(size.x / static_cast<float>(w), size.y / static_cast<float>(h),
+                    size.z / static_cast<float>(d));
+    if (!(size.z > 0.f)) return out;
+    const float step = size.z * 1e-7f;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            Vec3 start(bounds.Min.x + static_cast<float>(x) * unit.x + unit.x / 2.f,
+                       bounds.Min.y + static_cast<float>(y) * unit.y + unit.y / 2.f, bounds.Min.z);
+            bool inside = false;
+            for (;;) {
+                const MeshRay ray = trace(start);
+                if (!ray.hit) break;
+                const float z0 = std::trunc((start.z - bounds.Min.z) / unit.z);
+                const float z1 = std::trunc(std::min(
+                    (start.z + ray.distance - bounds.Min.z) / unit.z, static_cast<float>(d - 1)));
+                if (inside && z0 <= z1 && z1 >= 0.f)
+                    for (int z = static_cast<int>(std::max(z0, 0.f)); z <= static_cast<int>(z1);
+                         ++z) {
+                        out.cells[static_cast<size_t>((x * h + y) * d + z)] = 1;
+                        ++out.count;
+                    }
+                inside = !inside;
+                const float hitZ = start.z + ray.distance;
+                float next = hitZ + step;
+                if (!(next > hitZ))
+                    next = std::nextafter(hitZ, std::numeric_limits<float>::infinity());
+                start.z = next;
+            }
+        }
+    return out;
+}
+
+// A closed ring, flat underneath and wavy on top: columns through the hole,
+// past the corners, and leaving at varying heights.
+Mesh Ring(int around, int across) {
+    Mesh m;
+    auto index = [&](int side, int i, int j) {
+        return side * around * (across + 1) + (i % around) * (across + 1) + j;
+    };
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < around; ++i)
+            for (int j = 0; j <= across; ++j) {
+                const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(around);
+                const float r = 0.35f + 0.65f * static_cast<float>(j) / static_cast<float>(across);
+                const float z =
+                    side == 0 ? 0.f : 0.2f + 0.06f * std::sin(3.f * a) * std::cos(7.f * r);
+                m.AddVertex(Vec3(r * std::cos(a), r * std::sin(a), z));
+            }
+    auto quad = [&m](int a, int b, int c, int d) {
+        m.AddTriangle(a, b, c);
+        m.AddTriangle(a, c, d);
+    };
+    for (int i = 0; i < around; ++i) {
+        for (int j = 0; j < across; ++j) {
+            quad(index(0, i, j), index(0, i + 1, j), index(0, i + 1, j + 1), index(0, i, j + 1));
+            quad(index(1, i, j), index(1, i, j + 1), index(1, i + 1, j + 1), index(1, i + 1, j));
+        }
+        quad(index(0, i, 0), index(1, i, 0), index(1, i + 1, 0), index(0, i + 1, 0));
+        quad(index(0, i, across), index(0, i + 1, across), index(1, i + 1, across),
+             index(1, i, across));
+    }
+    return m;
+}
+
+Mesh Moved(Mesh m, const Vec3& by, float scale = 1.f) {
+    for (Vec3& v : m.vertices)
+        v = v * scale + by;
+    return m;
+}
+
+TEST(MeshVoxelizer, CellsMatchARayWalkPerColumn) {
+    std::mt19937 rng(7);
+    // Thin triangles along random directions, some leaning so steeply that
+    // seen from above they are slivers a fraction of a column wide.
+    Mesh slivers;
+    {
+        std::uniform_real_distribution<float> pos(-1.f, 1.f);
+        for (int f = 0; f < 150; ++f) {
+            const Vec3 a(pos(rng), pos(rng), pos(rng));
+            const Vec3 b(pos(rng), pos(rng), pos(rng));
+            const float lean = f % 3 == 0 ? 1e-6f : f % 3 == 1 ? 1e-3f : 0.05f;
+            slivers.AddTriangle(a, b, a + (b - a) * 0.5f + Vec3(lean, -lean, 0.3f));
+        }
+    }
+    const Mesh ring = Ring(24, 5);
+    Mesh ringWithBadParts = ring;
+    ringWithBadParts.AddTriangle(Vec3(0.5f, 0.f, 0.1f), Vec3(std::nanf(""), 0.f, 0.1f),
+                                 Vec3(0.f, 0.5f, 0.1f));
+    ringWithBadParts.indices.insert(ringWithBadParts.indices.end(), {0, 1, 100000});
+    Mesh tinyOnBox = BoxMesh(Vec3(-1.5f, -1.5f, 0), Vec3(1.5f, 1.5f, 1));
+    tinyOnBox.AddTriangle(Vec3(0, 0, 0.5f), Vec3(1e-20f, 0, 0.5f), Vec3(0, 1e-20f, 0.5f));
+    const Box3 unitBox(Vec3(-1, -1, -1), Vec3(1, 1, 1));
+    const Box3 ringBox(Vec3(-1, -1, 0), Vec3(1, 1, 0.26f));
+
+    struct Case {
+        std::string name;
+        Mesh mesh;
+        Box3 bounds;
+        int w, h, d;
+    };
+    std::vector<Case> cases = {
+        {"ring", ring, ringBox, 64, 64, 1},
+        {"ring, layers", ring, ringBox, 23, 31, 5},
+        {"ring, one row", ring, ringBox, 2, 1, 1},
+        {"ring, bounds inside the mesh", ring,
+         Box3(Vec3(-0.6f, -0.7f, 0.05f), Vec3(0.8f, 0.5f, 0.2f)), 40, 30, 3},
+        {"ring, bounds around it", ring, Box3(Vec3(-3, -2, -0.5f), Vec3(2, 4, 1)), 50, 50, 2},
+        {"ring far from the origin", Moved(ring, Vec3(2e5f, -7e4f, 300.f)),
+         Box3(Vec3(2e5f - 1, -7e4f - 1, 300.f), Vec3(2e5f + 1, -7e4f + 1, 300.26f)), 48, 48, 1},
+        {"ring with a NaN corner and a bad index", ringWithBadParts, ringBox, 32, 32, 1},
+        {"slivers", slivers, unitBox, 64, 64, 4},
+        {"slivers, coarse", slivers, unitBox, 5, 9, 1},
+        {"random soup", cutting_test::RandomSoup(rng, 200), unitBox, 37, 41, 3},
+        // Beyond what the scatter takes: walked through the tree.
+        {"ring at 2^31", Moved(ring, Vec3(2147483648.f, 0, 0), 4096.f),
+         Box3(Vec3(2147483648.f - 4096.f, -4096.f, 0), Vec3(2147483648.f + 4096.f, 4096.f, 1065.f)),
+         16, 16, 1},
+        {"box and a triangle of area below 2^-126 on the middle column", tinyOnBox,
+         Box3(Vec3(-1.5f, -1.5f, 0), Vec3(1.5f, 1.5f, 1)), 3, 3, 2},
+        {"bounds with x reversed", ring, Box3(Vec3(1, -1, 0), Vec3(-1, 1, 0.26f)), 16, 16, 1},
+    };
+    // One column per sheet cell puts every centre on a diagonal shared by two
+    // triangles (sometimes three, with a duplicate), at heights that are 0
+    // in a quarter of the corners.
+    for (int cells : {3, 8, 20}) {
+        const Mesh sheet = cutting_test::RandomSheet(rng, cells);
+        Mesh two = sheet;  // entered through one, left through the other
+        const Mesh lower = Moved(sheet, Vec3(0, 0, -0.25f));
+        for (int32_t i : lower.indices)
+            two.indices.push_back(i + static_cast<int32_t>(sheet.vertices.size()));
+        two.vertices.insert(two.vertices.end(), lower.vertices.begin(), lower.vertices.end());
+        cases.push_back({"two sheets " + std::to_string(cells), two, unitBox, cells, cells, 2});
+        Mesh slab = sheet;  // the sheet and a floor
+        AddBox(slab, Vec3(-1, -1, -0.9f), Vec3(1, 1, -0.6f));
+        cases.push_back(
+            {"sheet over a slab " + std::to_string(cells), slab, unitBox, 2 * cells, cells, 3});
+    }
+
+    for (const Case& c : cases) {
+        const MeshRayTracer tracer(c.mesh.vertices, c.mesh.indices);
+        const Walked slow = WalkColumns(c.w, c.h, c.d, c.bounds, [&](const Vec3& s) {
+            return tracer.TraceRaySlow(s, Vec3(0, 0, 1));
+        });
+        const Walked tree = WalkColumns(c.w, c.h, c.d, c.bounds, [&](const Vec3& s) {
+            return tracer.TraceRay(s, Vec3(0, 0, 1));
+        });
+        MeshVoxelizer v(c.w, c.h, c.d);
+        v.Voxelize(c.mesh.vertices, c.mesh.indices, c.bounds);
+        const std::vector<int32_t> cells(v.Voxels().begin(), v.Voxels().end());
+        EXPECT_EQ(cells, slow.cells) << c.name;
+        EXPECT_EQ(v.Count(), slow.count) << c.name;
+        EXPECT_EQ(cells, tree.cells) << c.name;
+        EXPECT_GT(slow.count, 0) << c.name;  // the case walks something
+    }
 }
 
 TEST(MeshVoxelizer, ClosedBoxFillsEveryCell) {
