@@ -155,6 +155,8 @@ struct PhysicsWorld::Impl {
     Engine* engine = nullptr;
 
     btDefaultCollisionConfiguration config;
+    BoxBoxCreateFunc boxBox{
+        config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
     FilteringDispatcher dispatcher{&config, this};
     CountingPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
@@ -214,6 +216,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<btVector3, btVector3>> wakeBoxes;
 
     Impl() {
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
         world.setGravity(Bt(gravity));
         world.setForceUpdateAllAabbs(false);  // static objects move only when told
         world.getPairCache()->setOverlapFilterCallback(&filter);
