@@ -193,6 +193,7 @@ struct PhysicsWorld::Impl {
     // counter, so a sync can tell that no transform moved at all.
     Transform probe{nullptr};
     uint64_t lastProbe = 0;
+    uint64_t scannedTo = 0;  // the latest transform stamp the last sync had seen
     bool syncing = false;
     size_t homedStatics = 0;  // in the current batch
     // From this many colliders entering at once, statics enter as a batch.
@@ -259,7 +260,7 @@ struct PhysicsWorld::Impl {
 
     // ---- sync ----
     void Sync();
-    void ScanLoose();
+    void ScanLoose(uint64_t now);  // now: the latest transform stamp
     void CheckBodies();
     void ProcessPending();
     void RebuildDirtyBodies();
