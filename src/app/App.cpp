@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -93,53 +91,31 @@ std::string EnsureFolder(const std::string& dir) {
 // Region passes of the breakable grids run on a worker, and a pass may end
 // before or after the frame's Update reads its results, depending on the
 // machine. Autoplay, recordings and replays need the same results in the
-// same frame every time, so there every pass is held on the worker until the
-// frame's end, then let go and waited for: a pass asked for in frame N always
-// lands in frame N + 1. The worker stays the one that labels the regions.
+// same frame every time, so there every pass waits until the frame's end and
+// runs then, on the main thread: a pass asked for in frame N always lands in
+// frame N + 1. (Handing each pass to a worker only to wait for it cost more
+// wall time than the passes themselves, on a busy machine many times more.)
 class RegionPassGate {
 public:
     void Install(Engine& engine) {
         installed_ = true;
-        Close();
-        Gameplay::CuttingSystem::Voxelizer::SetRegionPassHook([this] { Hold(); });
+        Gameplay::CuttingSystem::Voxelizer::SetRegionPassesRunByWaiter(true);
         engine.AddHook(Phase::EndOfFrame, [this] { FinishFrame(); });
     }
-    // For good: nothing may wait on the gate once the loop is over.
+    // For good: nothing is left waiting once the loop is over.
     void Uninstall() {
         if (!installed_) return;
         installed_ = false;
-        Gameplay::CuttingSystem::Voxelizer::SetRegionPassHook(nullptr);
-        Open();
+        Gameplay::CuttingSystem::Voxelizer::SetRegionPassesRunByWaiter(false);
         Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
     }
     ~RegionPassGate() { Uninstall(); }
 
 private:
-    void Hold() {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return open_; });
-    }
-    void Open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        cv_.notify_all();
-    }
-    void Close() {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-    }
     void FinishFrame() {
-        if (!installed_) return;
-        Open();
-        Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
-        Close();
+        if (installed_) Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
     }
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool open_ = true;
     bool installed_ = false;
 };
 

@@ -54,6 +54,10 @@ public:
         }
         {
             std::lock_guard lock(mutex_);
+            if (byWaiter_) {
+                forWaiter_.push_back(std::move(task));
+                return;
+            }
             if (threads_.empty()) {
                 const unsigned cores = std::thread::hardware_concurrency();
                 const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
@@ -67,7 +71,21 @@ public:
 
     void WaitIdle() {
         std::unique_lock lock(mutex_);
+        // Tasks kept for the waiter run here, in the order they came.
+        while (!forWaiter_.empty()) {
+            std::function<void()> task = std::move(forWaiter_.front());
+            forWaiter_.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr;
+            lock.lock();
+        }
         idle_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
+    }
+
+    void SetByWaiter(bool on) {
+        std::lock_guard lock(mutex_);
+        byWaiter_ = on;
     }
 
     // Runs what is queued, then joins.
@@ -114,8 +132,10 @@ private:
     std::condition_variable idle_;
     int running_ = 0;
     std::deque<std::function<void()>> tasks_;
+    std::deque<std::function<void()>> forWaiter_;
     std::vector<std::thread> threads_;
     bool stop_ = false;
+    bool byWaiter_ = false;
 };
 
 std::function<void()>& PassHook() {
@@ -142,6 +162,10 @@ void Voxelizer::SetRegionPassHook(std::function<void()> hook) {
 
 void Voxelizer::WaitForRegionPasses() {
     RegionWorkers::Get().WaitIdle();
+}
+
+void Voxelizer::SetRegionPassesRunByWaiter(bool on) {
+    RegionWorkers::Get().SetByWaiter(on);
 }
 
 // ---- building -------------------------------------------------------------------

@@ -128,6 +128,11 @@ public:
 #endif
     }
     static void WaitForRegionPasses();
+    // While on, passes wait in a queue for WaitForRegionPasses, which runs
+    // them on its own thread: for runs that wait for every pass at the end
+    // of each frame anyway, where handing a pass to a worker and waking up
+    // again for its end costs far more than the pass. Main thread only.
+    static void SetRegionPassesRunByWaiter(bool on);
 
     // Development mode only: keep the cells the last region pass detached and
     // sum the workers' pass time. Off in a normal run, where it costs one

@@ -1,5 +1,7 @@
 #include "tools/ToolQueries.h"
 
+#include <vector>
+
 #include "foundation/Settings.h"
 #include "level/LevelManager.h"
 #include "platform/physics/Layers.h"
@@ -37,9 +39,26 @@ float ToolQueries::TimeToolsStop() {
 }
 
 int ToolQueries::LayerOf(DestructibleType type) {
+    // Tools ask for every target they touch each step: the answer is kept
+    // until a layer is renamed. Main thread only, as the tools are.
+    struct Known {
+        DestructibleType type;
+        uint64_t names;
+        int layer;
+    };
+    static std::vector<Known> known;
+    const uint64_t names = platform::Layers::namesVersion();
+    for (const Known& k : known)
+        if (k.type == type && k.names == names) return k.layer;
+    int layer = -1;
     for (const auto& [name, value] : platform::EnumNames<DestructibleType>::Get())
-        if (value == static_cast<int>(type)) return platform::Layers::NameToLayer(name);
-    return -1;
+        if (value == static_cast<int>(type)) {
+            layer = platform::Layers::NameToLayer(name);
+            break;
+        }
+    std::erase_if(known, [type](const Known& k) { return k.type == type; });
+    known.push_back({type, names, layer});
+    return layer;
 }
 
 bool ToolQueries::IsTarget(const platform::GameObject& other, DestructibleType type) {

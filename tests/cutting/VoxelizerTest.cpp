@@ -722,6 +722,31 @@ TEST_F(GridTest, AFailedPassIsLoggedAndQueuesNothing) {
     EXPECT_TRUE(log.Contains("Delete region [9]"));
 }
 
+TEST_F(GridTest, PassesLeftForTheWaiterRunOnlyWhenItWaitsAndOnItsThread) {
+    Voxelizer* grid = MakeGrid({7, 7}, Slab(7, 7));
+    struct ByWaiter {
+        ByWaiter() { Voxelizer::SetRegionPassesRunByWaiter(true); }
+        ~ByWaiter() {
+            Voxelizer::SetRegionPassesRunByWaiter(false);
+            Voxelizer::SetRegionPassHook(nullptr);
+            Voxelizer::WaitForRegionPasses();
+        }
+    } byWaiter;
+    std::vector<std::thread::id> ranOn;
+    Voxelizer::SetRegionPassHook([&ranOn] { ranOn.push_back(std::this_thread::get_id()); });
+    Cut(*grid, Ring(1, 5));
+    for (int i = 0; i < 3; ++i)
+        engine().Frame();
+    EXPECT_TRUE(ranOn.empty());
+    EXPECT_FALSE(log.Contains("Delete region"));
+
+    Settle(*grid);  // waits, then a frame, until no follow-up is asked for
+    ASSERT_FALSE(ranOn.empty());
+    for (std::thread::id id : ranOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_TRUE(log.Contains("Delete region [9]"));
+}
+
 TEST_F(GridTest, DestroyingAGridWhileItsPassRunsIsSafe) {
     Voxelizer* grid = MakeGrid({7, 7}, Slab(7, 7));
     const GridPos gap{3, 1};  // not a corner: the inner part hangs on it

@@ -9,6 +9,35 @@ namespace platform {
 
 // ---- Transform --------------------------------------------------------------
 
+namespace {
+uint64_t stampCounter = 1;
+// Slot s % kStampJournal: the transform stamped s, while it keeps that stamp.
+Transform* stampJournal[Transform::kStampJournal] = {};
+Transform*& JournalSlot(uint64_t s) {
+    return stampJournal[s & (Transform::kStampJournal - 1)];
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (JournalSlot(stamp_) == this) JournalSlot(stamp_) = nullptr;
+}
+
+uint64_t Transform::lastStamp() {
+    return stampCounter;
+}
+
+Transform* Transform::WithStamp(uint64_t s) {
+    if (s > stampCounter || stampCounter - s >= kStampJournal) return nullptr;
+    Transform* t = JournalSlot(s);
+    return t && t->stamp_ == s ? t : nullptr;
+}
+
+void Transform::Restamp() {
+    if (JournalSlot(stamp_) == this) JournalSlot(stamp_) = nullptr;
+    stamp_ = ++stampCounter;
+    JournalSlot(stamp_) = this;
+}
+
 void Transform::Compact() const {
     size_t w = 0;
     for (size_t r = 0; r < children_.size(); ++r) {
@@ -134,13 +163,12 @@ void Transform::MarkDirty() {
 
 void Transform::Invalidate() {
     // A dirty transform's descendants are dirty too, so the walk can stop there.
-    static uint64_t stampCounter = 1;
     if (dirty_) {
-        stamp_ = ++stampCounter;
+        Restamp();
         return;
     }
     dirty_ = true;
-    stamp_ = ++stampCounter;
+    Restamp();
     for (Transform* c : children_)
         if (c) c->Invalidate();
 }

@@ -19,6 +19,7 @@ class Engine;
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -85,11 +86,21 @@ public:
     // relative to the parent is what it was.
     uint64_t localChangeStamp() const { return ownStamp_; }
 
+    // The latest change stamp handed out, and the transform that has stamp
+    // s while it still has it (null once it changed again or went, or when
+    // s is kStampJournal or more stamps old). Systems that mirror many
+    // placements visit what changed since they last looked instead of
+    // comparing every stamp.
+    static constexpr uint64_t kStampJournal = uint64_t{1} << 14;
+    static uint64_t lastStamp();
+    static Transform* WithStamp(uint64_t s);
+
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();   // own placement or parent changed
     void Invalidate();  // the world placement may have changed
+    void Restamp();
     void Recompute() const;
     void Compact() const;
     void AddChild(Transform* c);

@@ -9,6 +9,7 @@ struct LayerTable {
     std::array<std::string, Layers::kCount> names;
     std::array<uint32_t, Layers::kCount> rows{};  // row a, bit b: a collides with b
     uint64_t version = 1;
+    uint64_t namesVersion = 1;
 
     LayerTable() { Reset(); }
     void Reset() {
@@ -25,6 +26,7 @@ struct LayerTable {
         names[21] = "Wire";
         rows.fill(0xffffffffu);
         ++version;
+        ++namesVersion;
     }
 };
 
@@ -55,7 +57,12 @@ const std::string& Layers::LayerToName(int layer) {
 bool Layers::SetLayerName(int layer, const std::string& name) {
     if (!InRange(layer)) return false;
     T().names[layer] = name;
+    ++T().namesVersion;
     return true;
+}
+
+uint64_t Layers::namesVersion() {
+    return T().namesVersion;
 }
 
 uint32_t Layers::GetMask(std::initializer_list<const char*> names) {

@@ -36,6 +36,8 @@ public:
     static const std::string& LayerToName(int layer);
     // Renames a layer (an empty name clears it); false for a number out of range.
     static bool SetLayerName(int layer, const std::string& name);
+    // Grows on every renaming, so lookups by name can be kept.
+    static uint64_t namesVersion();
     // The bits of the named layers; unknown names add nothing.
     static uint32_t GetMask(std::initializer_list<const char*> names);
 

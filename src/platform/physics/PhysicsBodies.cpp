@@ -258,9 +258,10 @@ void PhysicsWorld::Impl::Sync() {
         filtersDirty = true;
     }
     if (moved) {
-        ScanLoose();
+        ScanLoose(now);
         CheckBodies();
     }
+    scannedTo = now;
     if (!pending.empty()) ProcessPending();
     if (!dirtyBodies.empty()) RebuildDirtyBodies();
     if (filtersDirty) RefreshFilters();
@@ -279,11 +280,31 @@ void PhysicsWorld::Impl::CompactLoose() {
     looseHoles = 0;
 }
 
-void PhysicsWorld::Impl::ScanLoose() {
+void PhysicsWorld::Impl::ScanLoose(uint64_t now) {
     if (looseHoles > 64 && looseHoles * 8 > loose.size()) CompactLoose();
     scratchSlots.clear();
-    for (const Loose& l : loose)
-        if (l.xf && l.xf->changeStamp() != l.stamp) scratchSlots.push_back(l.slot);
+    const uint64_t changes = now - scannedTo;
+    if (changes < Transform::kStampJournal && changes * 2 < loose.size()) {
+        // Few transforms changed since the last look: visit those, not every
+        // collider. They come in stamp order; the looks below go in the order
+        // a walk over every collider would take.
+        for (uint64_t s = scannedTo + 1; s <= now; ++s) {
+            Transform* t = Transform::WithStamp(s);
+            if (!t || t == &probe) continue;
+            for (auto& comp : t->gameObject().components()) {
+                auto* c = ComponentAs<Collider>(comp.get());
+                if (!c || !Owns(*c)) continue;
+                const ColliderRec& r = Rec(c->slot_);
+                if (r.home == ColliderRec::kLoose && loose[r.looseIndex].stamp != s)
+                    scratchSlots.push_back(c->slot_);
+            }
+        }
+        std::sort(scratchSlots.begin(), scratchSlots.end(),
+                  [this](uint32_t a, uint32_t b) { return Rec(a).looseIndex < Rec(b).looseIndex; });
+    } else {
+        for (const Loose& l : loose)
+            if (l.xf && l.xf->changeStamp() != l.stamp) scratchSlots.push_back(l.slot);
+    }
     if (scratchSlots.empty()) return;
     std::vector<uint32_t> moved;
     moved.swap(scratchSlots);

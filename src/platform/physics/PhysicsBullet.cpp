@@ -1,5 +1,8 @@
 #include "platform/physics/PhysicsBullet.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
 namespace platform::physics_detail {
 
 // Bullet puts every new proxy in its tree of moving objects, looks for its
@@ -204,6 +207,135 @@ void AddFixedProxies(btDbvtBroadphase& bp, const btCollisionWorld& world,
         moving.collideTV(moving.m_root, leaf->volume, collider);
         still.collideTV(still.m_root, leaf->volume, collider);
     }
+}
+
+// ---- trigger boxes ------------------------------------------------------------
+
+bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b,
+                  const btVector3& halfB, btVector3& normal, btScalar& depth, btVector3& point) {
+    const btMatrix3x3& ra = a.getBasis();
+    const btMatrix3x3& rb = b.getBasis();
+    // r[i][j]: a's axis i against b's axis j; the epsilon keeps the edge
+    // axes of (nearly) parallel edges from reporting a gap that is not there.
+    constexpr btScalar kEps = btScalar(1e-6);
+    btScalar r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+            absR[i][j] = btFabs(r[i][j]) + kEps;
+        }
+    const btVector3 d = b.getOrigin() - a.getOrigin();
+    btScalar t[3];
+    for (int i = 0; i < 3; ++i)
+        t[i] = d.dot(ra.getColumn(i));
+
+    btScalar best = BT_LARGE_FLOAT;
+    btVector3 bestAxis(0, 0, 1);
+    btScalar bestRadiusB = 0;
+    // A face axis of either box: gap = |distance of centres| - both radii.
+    auto face = [&](const btVector3& axis, btScalar dist, btScalar radA, btScalar radB) {
+        const btScalar gap = btFabs(dist) - (radA + radB);
+        if (gap > 0) return false;
+        if (-gap < best) {
+            best = -gap;
+            bestAxis = dist > 0 ? -axis : axis;  // from b towards a
+            bestRadiusB = radB;
+        }
+        return true;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const btScalar radB = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];
+        if (!face(ra.getColumn(i), t[i], halfA[i], radB)) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar radA = halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j];
+        const btScalar dist = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (!face(rb.getColumn(j), dist, radA, halfB[j])) return false;
+    }
+    // The nine edge axes only rule overlaps out.
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar radA = halfA[i1] * absR[i2][j] + halfA[i2] * absR[i1][j];
+            const btScalar radB = halfB[j1] * absR[i][j2] + halfB[j2] * absR[i][j1];
+            const btScalar dist = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            if (btFabs(dist) > radA + radB) return false;
+        }
+    }
+    normal = bestAxis;
+    depth = best;
+    // Between the centres, moved onto b's face that looks towards a.
+    const btVector3 mid = (a.getOrigin() + b.getOrigin()) * btScalar(0.5);
+    point = mid + normal * (b.getOrigin().dot(normal) + bestRadiusB - mid.dot(normal));
+    return true;
+}
+
+namespace {
+
+// One point for an overlapping pair, none apart. The points are made afresh
+// every step: nothing reads a trigger's point history.
+class TriggerBoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    TriggerBoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                           const btCollisionObjectWrapper* body0,
+                           const btCollisionObjectWrapper* body1)
+        : btActivatingCollisionAlgorithm(ci, body0, body1) {
+        manifold_ =
+            m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+    }
+    ~TriggerBoxBoxAlgorithm() override {
+        if (manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0,
+                          const btCollisionObjectWrapper* body1, const btDispatcherInfo&,
+                          btManifoldResult* resultOut) override {
+        if (!manifold_) return;
+        resultOut->setPersistentManifold(manifold_);
+        manifold_->clearManifold();
+        const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
+        const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
+        btVector3 normal, point;
+        btScalar depth;
+        if (BoxesOverlap(body0->getWorldTransform(), box0->getHalfExtentsWithMargin(),
+                         body1->getWorldTransform(), box1->getHalfExtentsWithMargin(), normal,
+                         depth, point))
+            resultOut->addContactPoint(normal, point, -depth);
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (manifold_) out.push_back(manifold_);
+    }
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+};
+
+// The dispatcher's pool hands out blocks the size of Bullet's largest algorithm.
+static_assert(sizeof(TriggerBoxBoxAlgorithm) <= sizeof(btBoxBoxCollisionAlgorithm));
+
+bool IsTrigger(const btCollisionObjectWrapper* w) {
+    const Proxy* p = ProxyOf(w->getCollisionObject());
+    return p && p->trigger;
+}
+
+}  // namespace
+
+btCollisionAlgorithm* BoxBoxCreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    // A manifold handed in is shared with other parts (a compound's): those
+    // keep Bullet's test, which leaves the others' points alone.
+    if (ci.m_manifold || !(IsTrigger(body0) || IsTrigger(body1)))
+        return solid_->CreateCollisionAlgorithm(ci, body0, body1);
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerBoxBoxAlgorithm));
+    return new (mem) TriggerBoxBoxAlgorithm(ci, body0, body1);
 }
 
 }  // namespace platform::physics_detail

@@ -191,6 +191,28 @@ void Shuffle(std::vector<T>& v) {
     }
 }
 
+// A trigger only asks whether it overlaps: Bullet's box-box test clips up
+// to eight contact points a step, and a tool over a grid meets dozens of
+// cubes each step. A pair of boxes where one is a trigger gets a separating-
+// axis test and one point instead; other box pairs keep Bullet's own test.
+class BoxBoxCreateFunc : public btCollisionAlgorithmCreateFunc {
+public:
+    explicit BoxBoxCreateFunc(btCollisionAlgorithmCreateFunc* solid) : solid_(solid) {}
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+
+private:
+    btCollisionAlgorithmCreateFunc* solid_;
+};
+
+// Whether two boxes (half extents in their own frames) overlap; touching
+// counts. When they do, depth is how far they go into each other along
+// normal (from b towards a, one of the faces' axes) and point lies on b's
+// face there.
+bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransform& b,
+                  const btVector3& halfB, btVector3& normal, btScalar& depth, btVector3& point);
+
 // Sums the parent chain, to notice a collider moving to another parent.
 inline uint64_t ChainSignature(const Transform* t) {
     uint64_t h = 0x84222325cbf29ce4ull;

@@ -155,6 +155,8 @@ struct PhysicsWorld::Impl {
     Engine* engine = nullptr;
 
     btDefaultCollisionConfiguration config;
+    BoxBoxCreateFunc boxBox{
+        config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
     FilteringDispatcher dispatcher{&config, this};
     CountingPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
@@ -191,6 +193,7 @@ struct PhysicsWorld::Impl {
     // counter, so a sync can tell that no transform moved at all.
     Transform probe{nullptr};
     uint64_t lastProbe = 0;
+    uint64_t scannedTo = 0;  // the latest transform stamp the last sync had seen
     bool syncing = false;
     size_t homedStatics = 0;  // in the current batch
     // From this many colliders entering at once, statics enter as a batch.
@@ -214,6 +217,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<btVector3, btVector3>> wakeBoxes;
 
     Impl() {
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
         world.setGravity(Bt(gravity));
         world.setForceUpdateAllAabbs(false);  // static objects move only when told
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -256,7 +260,7 @@ struct PhysicsWorld::Impl {
 
     // ---- sync ----
     void Sync();
-    void ScanLoose();
+    void ScanLoose(uint64_t now);  // now: the latest transform stamp
     void CheckBodies();
     void ProcessPending();
     void RebuildDirtyBodies();

@@ -223,6 +223,36 @@ TEST_F(Objects, ChangeStampGrowsWhenAParentMoves) {
     EXPECT_TRUE(Near(c->transform().position(), {1, 0, 0}));
 }
 
+TEST_F(Objects, StampJournalNamesWhatHoldsEachRecentStamp) {
+    GameObject* p = engine().CreateObject("p");
+    GameObject* c = engine().CreateObject("c", &p->transform());
+    (void)c->transform().position();
+    p->transform().SetPosition({1, 0, 0});  // stamps the parent, then the child
+    const uint64_t ps = p->transform().changeStamp(), cs = c->transform().changeStamp();
+    EXPECT_EQ(Transform::lastStamp(), cs);
+    EXPECT_EQ(Transform::WithStamp(ps), &p->transform());
+    EXPECT_EQ(Transform::WithStamp(cs), &c->transform());
+    EXPECT_EQ(Transform::WithStamp(cs + 1), nullptr);  // not handed out yet
+
+    // A newer stamp takes over: the old one names nobody.
+    c->transform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(Transform::WithStamp(cs), nullptr);
+    EXPECT_EQ(Transform::WithStamp(c->transform().changeStamp()), &c->transform());
+
+    // Gone objects drop out at once (destroying is deferred to the frame's end).
+    const uint64_t last = c->transform().changeStamp();
+    engine().Destroy(c);
+    engine().Frame();
+    EXPECT_EQ(Transform::WithStamp(last), nullptr);
+
+    // Stamps older than the journal name nobody, though the parent kept its.
+    GameObject* other = engine().CreateObject("other");
+    for (uint64_t k = 0; k < Transform::kStampJournal; ++k)
+        other->transform().SetPosition({0, 0, float(k % 3)});
+    EXPECT_EQ(p->transform().changeStamp(), ps);
+    EXPECT_EQ(Transform::WithStamp(ps), nullptr);
+}
+
 TEST_F(Objects, LocalChangeStampGrowsOnlyWithOwnMovesAndParenting) {
     GameObject* p = engine().CreateObject("p");
     GameObject* c = engine().CreateObject("c", &p->transform());

@@ -196,6 +196,40 @@ TEST_F(Queries, SeesMovesAndChangesMadeThisFrame) {
     EXPECT_TRUE(Physics::Raycast(Vec3(30, 0, 0), Vec3(0, 0, 1), hit, 100, 1u << 10));
 }
 
+TEST_F(Queries, MovesAreSeenHoweverManyOtherTransformsChangedSince) {
+    // The world looks only at transforms that changed since its last look,
+    // unless so many changed that a look at every collider is cheaper, or
+    // more than the stamps it can look back on: every way must find the move,
+    // whether the collider's object moved or a parent did.
+    for (int i = 0; i < 200; ++i)
+        Box("Row" + std::to_string(i), Vec3(float(i), 40, 5), Vec3(0.5f), false, 9, false);
+    GameObject* parent = engine().CreateObject("Parent");
+    GameObject* mover = Box("Mover", Vec3(20, 0, 5), Vec3(1), false, 9, false);
+    mover->transform().SetParent(&parent->transform());
+    GameObject* other = engine().CreateObject("Other");
+    const uint64_t journal = Transform::kStampJournal;
+    float x = 20;
+    for (uint64_t others : {uint64_t{0}, uint64_t{3}, uint64_t{150}, journal + 5}) {
+        for (bool byParent : {false, true}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Vec3(x, 0, 0), Vec3(0, 0, 1), hit, 100, 1u << 9));
+            const float next = x + 10;
+            if (byParent) {
+                parent->transform().SetPosition(parent->transform().position() + Vec3(10, 0, 0));
+            } else {
+                mover->transform().SetPosition(Vec3(next, 0, 5));
+            }
+            for (uint64_t k = 0; k < others; ++k)
+                other->transform().SetPosition(Vec3(float(k % 7), 0, 0));
+            EXPECT_FALSE(Physics::Raycast(Vec3(x, 0, 0), Vec3(0, 0, 1), hit, 100, 1u << 9))
+                << others << (byParent ? " by the parent" : "");
+            EXPECT_TRUE(Physics::Raycast(Vec3(next, 0, 0), Vec3(0, 0, 1), hit, 100, 1u << 9))
+                << others << (byParent ? " by the parent" : "");
+            x = next;
+        }
+    }
+}
+
 TEST_F(Queries, HitKeptAcrossFramesReadsEmptyOnceItsColliderIsGone) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3(4, 0, 0), Vec3(0, 0, 1), hit));
