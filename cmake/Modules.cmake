@@ -70,8 +70,11 @@ function(breakin_test name)
   # Each build tree's tests keep their files in a temporary folder of their
   # own, so two suites run at once (say the default and the sanitizer trees)
   # never share, or delete, each other's data folders.
+  # Only the one small file carries the path, so the compiler cache serves the
+  # test sources to a clone in any folder.
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/test-tmp")
-  target_compile_definitions(${name} PRIVATE BREAKIN_TEST_TMPDIR="${CMAKE_BINARY_DIR}/test-tmp/")
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestTempDir.cpp PROPERTIES
+    COMPILE_DEFINITIONS BREAKIN_TEST_TMPDIR="${CMAKE_BINARY_DIR}/test-tmp/")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   breakin_link_whole(${name} ${T_DEPS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -80,6 +83,15 @@ function(breakin_test name)
     list(APPEND _props ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0:abort_on_error=1")
   endif()
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+endfunction()
+
+# breakin_asset_dir(<files...>)
+#   The source folder's assets/ as BREAKIN_ASSET_DIR, on just these files (an
+#   absolute path on a compile line keeps the compiler cache from serving the
+#   file to a clone in another folder).
+function(breakin_asset_dir)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_DEFINITIONS
+    BREAKIN_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
 # breakin_bench(<name> SOURCES <files...> DEPS <module libs...> [LIBS <other libs>])

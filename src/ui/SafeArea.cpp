@@ -46,6 +46,9 @@ void SafeArea::Refresh() {
 
 void SafeArea::ApplySafeArea(platform::Rect r, platform::Vec2 screen, float bannerPixels) {
     LastSafeArea = r;
+    // The banner stands on the safe area's bottom edge (above a home bar), so
+    // the panel starts above its top whether or not this axis conforms.
+    const float bannerTop = bannerPixels > 0 ? r.y + bannerPixels : 0;
     if (!ConformX) {
         r.x = 0;
         r.width = screen.x;
@@ -54,11 +57,9 @@ void SafeArea::ApplySafeArea(platform::Rect r, platform::Vec2 screen, float bann
         r.y = 0;
         r.height = screen.y;
     }
-    // The banner lies over the window's bottom edge whatever the device's
-    // insets are; a safe area that already leaves more room stays.
-    if (bannerPixels > r.y) {
+    if (bannerTop > r.y) {
         const float top = r.y + r.height;
-        r.y = std::min(bannerPixels, top);
+        r.y = std::min(bannerTop, top);
         r.height = top - r.y;
     }
     platform::ui::RectTransform* panel = Panel.Get();

@@ -2,8 +2,8 @@
 // Fits the interface root into the device's safe area: whenever the safe
 // rectangle, the window size or its orientation changes, the root's anchors
 // become the safe rectangle's share of the window (per axis, unless that
-// axis does not conform). The advertisement banner's strip at the bottom
-// of the window is kept free as well, so it covers no button. Without a
+// axis does not conform). The advertisement banner's strip on the safe
+// area's bottom edge is kept free as well, so it covers no button. Without a
 // rectangle on its object it says so and removes the object.
 #include <string>
 

@@ -129,8 +129,9 @@ TEST_F(HelpersTest, SafeAreaRefitsOnResizeAndOnANotch) {
     EXPECT_EQ(rt.anchorMax().y, 1);
 }
 
-// The advertisement banner lies over the window's bottom edge: the root
-// starts above it, unless the device's own inset already leaves more room.
+// The advertisement banner stands on the safe area's bottom edge (above a
+// home bar): the root starts above its top, also on an axis that does not
+// conform to the insets.
 TEST_F(HelpersTest, SafeAreaLeavesTheBannerStripFree) {
     platform::GameObject* go = engine().CreateObject("Root");
     auto& rt = platform::ui::RequireRect(*go);
@@ -141,8 +142,9 @@ TEST_F(HelpersTest, SafeAreaLeavesTheBannerStripFree) {
         float wantBottom;  // pixels
     };
     const Case cases[] = {
-        {0, 60, true, 60}, {48, 60, true, 60},  {100, 60, true, 100}, {0, 0, true, 0},
-        {48, 0, true, 48}, {48, 60, false, 60}, {0, 120, true, 120},  // a larger window's banner
+        {0, 60, true, 60}, {48, 60, true, 108}, {100, 60, true, 160},
+        {0, 0, true, 0},   {48, 0, true, 48},   {48, 60, false, 108},
+        {48, 0, false, 0}, {0, 120, true, 120},  // a larger window's banner
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.safeBottom << " " << c.banner << " " << c.conformY);

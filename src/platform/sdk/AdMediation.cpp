@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ProceduralPictures.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeAreaFitter.h"
 #include "platform/ui/Text.h"
 
 namespace platform::sdk {
@@ -449,7 +450,11 @@ void AdMediation::CreateBanner(const std::string& unit) {
     State& s = S();
     if (s.banner) return;
     GameObject* root = MakeCanvas("Banner " + unit, 900);
-    GameObject* strip = UiObject("Strip", &root->transform(), {0, 0}, {1, 0}, {0, kBannerHeight},
+    // The strip stands on the safe area's bottom edge, above a home bar and
+    // clear of the rounded corners, as a phone's banner does.
+    GameObject* safe = UiObject("Safe", &root->transform(), {0, 0}, {1, 1}, {0, 0});
+    safe->AddComponent<ui::SafeAreaFitter>();
+    GameObject* strip = UiObject("Strip", &safe->transform(), {0, 0}, {1, 0}, {0, kBannerHeight},
                                  {0, kBannerHeight / 2});
     s.bannerImage = AddImage(strip, s.bannerColor);
     Transform* t = &strip->transform();

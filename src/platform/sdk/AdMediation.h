@@ -6,7 +6,7 @@
 // interstitial, "Reward in N" for a rewarded one) and a close button. An
 // interstitial can be closed once its countdown is over; a rewarded one can
 // be closed at any time, and pays its reward only when its countdown ran
-// out. The banner is a strip at the bottom of the screen.
+// out. The banner is a strip on the bottom edge of the screen's safe area.
 //
 // Fill and failures come from the "ads" object of sdk.json in the data folder
 // or from the flag `--ads fill|nofill|fail-load|fail-display`, so every path
@@ -86,7 +86,7 @@ public:
     static void ShowBanner(const std::string& unit);
     static void HideBanner(const std::string& unit);
     static bool IsBannerShown();
-    // Canvas units the banner takes at the bottom of the screen: 0 when hidden.
+    // Canvas units the banner takes above the safe area's bottom edge: 0 when hidden.
     static float BannerHeight();
     // The same in window pixels at the current window size.
     static float BannerPixels();
