@@ -361,8 +361,16 @@ void Engine::Destroy(Object* o, float delay) {
     }
     if (o->destroying_) return;
     o->destroying_ = true;
-    if (auto* go = dynamic_cast<GameObject*>(o)) {
-        // The whole subtree reads as being destroyed.
+    if (o->isGameObject_) {
+        auto* go = static_cast<GameObject*>(o);
+        // The whole subtree reads as being destroyed; a lone object (a cut
+        // cube) needs no walk.
+        if (go->transform_.children_.empty()) {
+            for (auto& c : go->components_)
+                c->destroying_ = true;
+            pendingDestroy_.push_back(o->Id());
+            return;
+        }
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
             GameObject* g = stack.back();
@@ -382,8 +390,8 @@ void Engine::DestroyImmediate(Object* o) {
 }
 
 void Engine::DestroyNow(Object* o) {
-    if (auto* go = dynamic_cast<GameObject*>(o))
-        DestroyObjectNow(*go);
+    if (o->isGameObject_)
+        DestroyObjectNow(*static_cast<GameObject*>(o));
     else if (auto* c = dynamic_cast<Component*>(o))
         DestroyComponentNow(*c);
 }

@@ -50,6 +50,9 @@ public:
 protected:
     friend class Engine;
     bool destroying_ = false;
+    // Set by GameObject: destruction asks on every call, and a flag is far
+    // cheaper than a dynamic_cast on thousands of cubes.
+    bool isGameObject_ = false;
 
 private:
     ObjectId id_;

@@ -289,8 +289,14 @@ void PhysicsWorld::Impl::CompactLoose() {
 void PhysicsWorld::Impl::ScanLoose() {
     if (looseHoles > 64 && looseHoles * 8 > loose.size()) CompactLoose();
     scratchSlots.clear();
-    for (const Loose& l : loose)
+    constexpr size_t kAhead = 16;
+    const size_t n = loose.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const Transform* ahead = loose[i + kAhead].xf) ahead->PrefetchStamp();
+        const Loose& l = loose[i];
         if (l.xf && l.xf->changeStamp() != l.stamp) scratchSlots.push_back(l.slot);
+    }
     if (scratchSlots.empty()) return;
     std::vector<uint32_t> moved;
     moved.swap(scratchSlots);
