@@ -28,6 +28,11 @@ std::string Demangle(const std::type_info& info) {
 }
 }  // namespace detail
 
+uint32_t ComponentType::NextNumber() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 void ComponentType::Register(const ComponentType* t) {
     Types()[t->fullName] = t;
     // The short name stays with the first class that took it.

@@ -28,6 +28,8 @@ enum Callback : unsigned {
     // Contact callbacks: physics skips objects that have no listener.
     kCbTrigger = 1u << 3,    // any of OnTriggerEnter / Stay / Exit
     kCbCollision = 1u << 4,  // any of OnCollisionEnter / Stay / Exit
+    // Start: components without it (nor per-frame callbacks) skip the start queue.
+    kCbStart = 1u << 5,
 };
 
 class Component : public Object {
@@ -98,6 +100,13 @@ public:
     const std::vector<FieldDesc>* fields = nullptr;
     const std::vector<MethodDesc>* methods = nullptr;  // what event hooks may call
     unsigned callbacks = 0;
+    // A small number of its own, given the first time an engine registers a
+    // component of the type: engines find the type's list by it, not by a
+    // hash lookup per component (main thread only).
+    uint32_t Number() const {
+        if (number_ == kUnnumbered) number_ = NextNumber();
+        return number_;
+    }
 
     static const ComponentType* Find(const std::string& name);  // short or full name
     static void Register(const ComponentType* t);
@@ -114,6 +123,9 @@ public:
     }
 
 private:
+    static constexpr uint32_t kUnnumbered = 0xffffffffu;
+    static uint32_t NextNumber();
+    mutable uint32_t number_ = kUnnumbered;
     mutable std::vector<std::pair<const std::type_info*, bool>> isA_;
 };
 
@@ -149,6 +161,7 @@ std::string ShortName(const std::string& full);
 template <class T>
 unsigned CallbacksOf() {
     unsigned c = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) c |= kCbStart;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) c |= kCbUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         c |= kCbLateUpdate;

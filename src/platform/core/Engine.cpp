@@ -146,17 +146,29 @@ GameObject* Engine::CopyDetached(const GameObject& original) {
 void Engine::EnterWorld(GameObject* copy, Transform* parent) {
     copy->transform_.MarkDirty();
     // Enter the world: components register, then creation callbacks run.
-    std::vector<GameObject*> stack{copy};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        if (g->inWorld_) continue;  // moved in from the world: already registered
+    const int scene = parent ? parent->gameObject().scene_ : sceneIndex_;
+    auto enter = [&](GameObject* g) {
         g->inWorld_ = true;
-        g->scene_ = parent ? parent->gameObject().scene_ : sceneIndex_;
+        g->scene_ = scene;
         for (auto& c : g->components_)
             OnComponentAdded(*c);
-        for (Transform* ch : g->transform_.children_)
-            if (ch) stack.push_back(&ch->gameObject());
+    };
+    if (!copy->inWorld_) {
+        enter(copy);
+        // A lone object (a grid's cube) needs no walk.
+        if (!copy->transform_.children_.empty()) {
+            std::vector<GameObject*> stack;
+            for (Transform* ch : copy->transform_.children_)
+                if (ch) stack.push_back(&ch->gameObject());
+            while (!stack.empty()) {
+                GameObject* g = stack.back();
+                stack.pop_back();
+                if (g->inWorld_) continue;  // moved in from the world: already registered
+                enter(g);
+                for (Transform* ch : g->transform_.children_)
+                    if (ch) stack.push_back(&ch->gameObject());
+            }
+        }
     }
     if (!parent) AttachRoot(copy);
     UpdateActivation(*copy, parent ? parent->gameObject().activeInHierarchy_ : true);
@@ -220,7 +232,11 @@ void Engine::Attach(GameObject* root, Transform* parent) {
         Log::Error("Attach: the parent of \"" + root->name_ + "\" is not in the world");
         return;
     }
-    std::erase(detachedRoots_, root->Id());
+    // Usually the root made last (a grid makes and attaches cube by cube):
+    // looked for from the back.
+    if (auto it = std::find(detachedRoots_.rbegin(), detachedRoots_.rend(), root->Id());
+        it != detachedRoots_.rend())
+        detachedRoots_.erase(std::next(it).base());
     if (parent) parent->AddChild(&root->transform_);
     EnterWorld(root, parent);
 }
@@ -260,8 +276,18 @@ void Engine::Activate(Component& c) {
         c.OnEnable();
         if (!ref) return;
         if (!c.started_ && !c.startQueued_) {
-            c.startQueued_ = true;
-            startQueue_.push_back(c.Id());
+            // A grid's thousands of cubes have nothing to start and nothing
+            // that waits for a start: they count as started at once instead
+            // of going through the queue. A class without a type record of
+            // its own may override Start unseen, so it queues.
+            constexpr unsigned kWaitsForStart =
+                kCbStart | kCbUpdate | kCbLateUpdate | kCbFixedUpdate;
+            if ((c.callbacks_ & kWaitsForStart) || c.Type().info != &typeid(c)) {
+                c.startQueued_ = true;
+                startQueue_.push_back(c.Id());
+            } else {
+                c.started_ = true;
+            }
         }
     }
 }
@@ -335,8 +361,16 @@ void Engine::Destroy(Object* o, float delay) {
     }
     if (o->destroying_) return;
     o->destroying_ = true;
-    if (auto* go = dynamic_cast<GameObject*>(o)) {
-        // The whole subtree reads as being destroyed.
+    if (o->isGameObject_) {
+        auto* go = static_cast<GameObject*>(o);
+        // The whole subtree reads as being destroyed; a lone object (a cut
+        // cube) needs no walk.
+        if (go->transform_.children_.empty()) {
+            for (auto& c : go->components_)
+                c->destroying_ = true;
+            pendingDestroy_.push_back(o->Id());
+            return;
+        }
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
             GameObject* g = stack.back();
@@ -356,8 +390,8 @@ void Engine::DestroyImmediate(Object* o) {
 }
 
 void Engine::DestroyNow(Object* o) {
-    if (auto* go = dynamic_cast<GameObject*>(o))
-        DestroyObjectNow(*go);
+    if (o->isGameObject_)
+        DestroyObjectNow(*static_cast<GameObject*>(o));
     else if (auto* c = dynamic_cast<Component*>(o))
         DestroyComponentNow(*c);
 }
@@ -379,11 +413,16 @@ void Engine::Unregister(Component& c) {
 }
 
 void Engine::AddToTypeIndex(Component& c) {
-    const ComponentType* type = &c.Type();
-    auto [it, added] = typeListOf_.try_emplace(type, static_cast<uint32_t>(typeLists_.size()));
-    if (added) typeLists_.push_back({type, {}, {}});
-    TypeList& list = typeLists_[it->second];
-    c.typeBucket_ = it->second;
+    const ComponentType& type = c.Type();
+    uint32_t bucket = TypeListOf(type);
+    if (bucket == kNoList) {
+        const uint32_t n = type.Number();
+        if (n >= typeListOf_.size()) typeListOf_.resize(n + 1, kNoList);
+        bucket = typeListOf_[n] = static_cast<uint32_t>(typeLists_.size());
+        typeLists_.push_back({&type, {}, {}});
+    }
+    TypeList& list = typeLists_[bucket];
+    c.typeBucket_ = bucket;
     c.typePos_ = static_cast<uint32_t>(list.items.size());
     list.items.push_back(&c);
 }
@@ -589,8 +628,7 @@ void Engine::FindByType(std::vector<Component*>& out, bool (*matches)(Component*
             consider(c);
     };
     if (exact) {
-        if (auto it = typeListOf_.find(exact); it != typeListOf_.end())
-            take(typeLists_[it->second]);
+        if (const uint32_t bucket = TypeListOf(*exact); bucket != kNoList) take(typeLists_[bucket]);
     } else {
         for (const TypeList& list : typeLists_) {
             if (list.items.empty()) continue;

@@ -214,7 +214,12 @@ private:
         mutable std::vector<std::pair<bool (*)(Component*), bool>> verdicts;
     };
     std::vector<TypeList> typeLists_;
-    std::unordered_map<const ComponentType*, uint32_t> typeListOf_;
+    std::vector<uint32_t> typeListOf_;  // by the type's Number(); kNoList where none yet
+    static constexpr uint32_t kNoList = 0xffffffffu;
+    uint32_t TypeListOf(const ComponentType& type) const {
+        const uint32_t n = type.Number();
+        return n < typeListOf_.size() ? typeListOf_[n] : kNoList;
+    }
 
     std::vector<ObjectId> pendingDestroy_;
     std::vector<Timer> timers_;

@@ -276,7 +276,9 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 // ---- GameObject -------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    isGameObject_ = true;
+}
 
 GameObject::~GameObject() = default;
 
@@ -297,6 +299,9 @@ Component* GameObject::AddComponentOfType(const ComponentType& type) {
     if (!type.create) return nullptr;
     Component* c = type.create();
     c->owner_ = this;
+    // Room for a few at once: a grid's cubes get four each, thousands of
+    // times in one frame.
+    if (components_.capacity() == 0) components_.reserve(4);
     components_.emplace_back(c);
     componentCallbacks_ |= type.callbacks;
     if (Engine::Exists()) Engine::Get().OnComponentAdded(*c);

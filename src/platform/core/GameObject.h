@@ -81,6 +81,9 @@ public:
     // Grows whenever the world placement of this transform may have changed;
     // systems that mirror placements (colliders, batches) compare it.
     uint64_t changeStamp() const { return stamp_; }
+    // Asks the memory for the stamp ahead of reading it: scans over the
+    // stamps of thousands of colliders wait on memory, not on work.
+    void PrefetchStamp() const { __builtin_prefetch(&stamp_); }
     // Grows only when this transform's own local placement or its parent is
     // set, not when an ancestor moves: with an unchanged value, its place
     // relative to the parent is what it was.

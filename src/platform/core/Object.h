@@ -3,7 +3,9 @@
 // the handles that refer to them. A handle is an index plus a generation into
 // one process-wide slot table: once its target is destroyed the slot's
 // generation moves on and every handle to it reads as empty, never dangling.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,9 +34,25 @@ public:
     static Object* Resolve(ObjectId id);
     static size_t LiveCount();
 
+    // Scene objects and components come from pools of equal-sized slots: a
+    // grid builds and drops thousands of cubes of a few classes at once, and
+    // the general heap then spends its time sorting freed blocks and the
+    // next build lands scattered wherever they were (Object.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+
 protected:
     friend class Engine;
     bool destroying_ = false;
+    // Set by GameObject: destruction asks on every call, and a flag is far
+    // cheaper than a dynamic_cast on thousands of cubes.
+    bool isGameObject_ = false;
 
 private:
     ObjectId id_;

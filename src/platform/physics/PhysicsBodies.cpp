@@ -151,9 +151,16 @@ void PhysicsWorld::Impl::Home(uint32_t slot) {
     Collider& c = *r.c;
     r.layer = c.gameObject().layer();
     r.trigger = c.isTrigger();
-    r.chain = ChainSignature(r.xf);
     r.stamp = r.xf->changeStamp();
-    uint32_t b = BodyAbove(r.xf);
+    // Both depend on the parent chain only, which does not change while a
+    // batch is homed.
+    const Transform* parent = r.xf->parent();
+    if (!parent || parent != homeParent.parent)
+        homeParent = {parent, ChainSignature(r.xf), parent ? BodyAbove(parent) : kNone};
+    r.chain = homeParent.chain;
+    uint32_t b = homeParent.body;
+    if (!bodyOfObject.empty())
+        if (auto it = bodyOfObject.find(&c.gameObject()); it != bodyOfObject.end()) b = it->second;
 
     if (b != kNone && !r.trigger) {
         // A part of a body needs only its scale and its place in the body.
@@ -302,8 +309,14 @@ void PhysicsWorld::Impl::ScanLoose(uint64_t now) {
         std::sort(scratchSlots.begin(), scratchSlots.end(),
                   [this](uint32_t a, uint32_t b) { return Rec(a).looseIndex < Rec(b).looseIndex; });
     } else {
-        for (const Loose& l : loose)
+        constexpr size_t kAhead = 16;
+        const size_t n = loose.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                if (const Transform* ahead = loose[i + kAhead].xf) ahead->PrefetchStamp();
+            const Loose& l = loose[i];
             if (l.xf && l.xf->changeStamp() != l.stamp) scratchSlots.push_back(l.slot);
+        }
     }
     if (scratchSlots.empty()) return;
     std::vector<uint32_t> moved;
@@ -381,6 +394,7 @@ void PhysicsWorld::Impl::ProcessPending() {
         batch.swap(pending);
         for (uint32_t slot : batch)
             Rec(slot).pendingIndex = kNone;
+        homeParent = {};
         for (uint32_t slot : batch)
             if (Rec(slot).c && Rec(slot).home == ColliderRec::kNowhere) Home(slot);
     }

@@ -196,6 +196,13 @@ struct PhysicsWorld::Impl {
     uint64_t scannedTo = 0;  // the latest transform stamp the last sync had seen
     bool syncing = false;
     size_t homedStatics = 0;  // in the current batch
+    // The parent met last while homing a batch (siblings come in runs: a
+    // grid's cubes), with its chain signature and the body above it.
+    struct HomeParent {
+        const Transform* parent = nullptr;
+        uint64_t chain = 0;
+        uint32_t body = kNone;
+    } homeParent;
     // From this many colliders entering at once, statics enter as a batch.
     static constexpr size_t kFixedBatch = 256;
     std::vector<FixedEntry> fixedBatch;

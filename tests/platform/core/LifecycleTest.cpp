@@ -223,6 +223,42 @@ TEST_F(Lifecycle, IdleComponentsAreNotCalledEachFrame) {
     Frames(3);
 }
 
+namespace {
+// Only Start, and a subclass without a type record of its own that adds one:
+// both must be started even though neither has per-frame callbacks.
+class StartOnly : public Component {
+    BREAKIN_COMPONENT(StartOnly)
+public:
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+class IdleWithStart : public Idle {
+public:
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+}  // namespace
+
+TEST_F(Lifecycle, StartRunsOnceForEveryComponentThatHasOne) {
+    GameObject* go = engine().CreateObject("a");
+    auto* startOnly = go->AddComponent<StartOnly>();
+    // Made as a type list or a loader would, from a record that is not its own.
+    ComponentType made = Idle::StaticType();
+    made.create = []() -> Component* { return new IdleWithStart; };
+    auto* hidden = static_cast<IdleWithStart*>(go->AddComponentOfType(made));
+    auto* idle = go->AddComponent<Idle>();
+    Frames(3);
+    EXPECT_EQ(startOnly->starts, 1);
+    EXPECT_EQ(hidden->starts, 1);
+    EXPECT_TRUE(idle->started());
+    // Off and on again: no second start.
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(startOnly->starts, 1);
+    EXPECT_EQ(hidden->starts, 1);
+}
+
 TEST_F(Lifecycle, SceneLoadsKeepSurvivorsAndNotify) {
     std::vector<std::string> unloaded;
     engine().AddSceneUnloadedListener([&](const std::string& n) { unloaded.push_back(n); });

@@ -284,3 +284,41 @@ TEST_F(Objects, ManyChildrenRemoveInAnyOrder) {
     }
     EXPECT_EQ(holder->transform().GetChild(0), &kids[1]->transform());
 }
+
+namespace {
+// Wider alignment than the object pools' slots give.
+struct alignas(64) Wide : Component {
+    BREAKIN_COMPONENT(Wide)
+public:
+    float lanes[16] = {};
+};
+}  // namespace
+
+TEST_F(Objects, ObjectsFromReusedSlotsStartFreshAndKeepTheirAlignment) {
+    // A destroyed cube's memory goes to the next cube: the old handles must
+    // stay empty and the new object must not inherit the old one's state.
+    GameObject* first = engine().CreateObject("first");
+    auto* link = first->AddComponent<Link>();
+    link->speed = 7;
+    link->list.resize(3);
+    const Ref<GameObject> oldObject(first);
+    const Ref<Link> oldLink(link);
+    engine().Destroy(first);
+    engine().Frame();
+    ASSERT_FALSE(oldObject);
+    ASSERT_FALSE(oldLink);
+    std::vector<Link*> links;
+    for (int i = 0; i < 50; ++i)
+        links.push_back(engine().CreateObject("next")->AddComponent<Link>());
+    for (Link* l : links) {
+        EXPECT_EQ(l->speed, 1.f);
+        EXPECT_TRUE(l->list.empty());
+        EXPECT_EQ(l->gameObject().name(), "next");
+    }
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldLink);
+    for (int i = 0; i < 8; ++i) {
+        auto* w = engine().CreateObject("wide")->AddComponent<Wide>();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 64, 0u);
+    }
+}
