@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "feedback/DemoGirl.h"
 #include "feedback/GameFeedback.h"
 #include "foundation/DevMode.h"
@@ -76,33 +78,6 @@ int LevelNumber() {
 // How near the camera may come to a solid before the solid is cut away.
 constexpr float kCameraClearance = 0.3f;
 
-bool Inside(const platform::Bounds& b, const platform::Vec3& p) {
-    const platform::Vec3 d = glm::abs(p - b.center);
-    return d.x < b.extents.x && d.y < b.extents.y && d.z < b.extents.z;
-}
-
-// The solids of the level the camera would stand in, or fly through on its
-// way from `from` to `to`, are hidden: the view never fills with the inside
-// of a wall or shows a wall's faces striped over each other. Cubes and loot
-// are what the player works on and stay.
-void ClearCameraPath(GameObject* levelRoot, const platform::Vec3& from, const platform::Vec3& to) {
-    if (!levelRoot) return;
-    const int cubeLayer = platform::Layers::NameToLayer("Cube");
-    for (platform::MeshRenderer* r : levelRoot->GetComponentsInChildren<platform::MeshRenderer>()) {
-        GameObject& go = r->gameObject();
-        if (!r->enabled() || go.layer() == cubeLayer || go.GetComponentInParent<Loot>()) continue;
-        platform::Bounds b = r->bounds();
-        b.extents += platform::Vec3(kCameraClearance);
-        constexpr int kSteps = 12;
-        for (int i = 0; i <= kSteps; ++i) {
-            if (Inside(b, glm::mix(from, to, static_cast<float>(i) / kSteps))) {
-                r->SetEnabled(false);
-                break;
-            }
-        }
-    }
-}
-
 // Where along eye + t * (to - eye), t in 0..1, the segment enters b; < 0
 // when it misses.
 float SegmentEnters(const platform::Bounds& b, const platform::Vec3& eye,
@@ -121,6 +96,25 @@ float SegmentEnters(const platform::Bounds& b, const platform::Vec3& eye,
         if (t0 > t1) return -1;
     }
     return t0;
+}
+
+// The solids of the level the camera would stand in, or fly through on its
+// way from `from` to `to`, are hidden: the view never fills with the inside
+// of a wall or shows a wall's faces striped over each other. The segment is
+// tested whole, as a thin wall can lie between any two samples of a long
+// flight. What is left of a finished grid is cleared cube by cube, a tunnel
+// along the path; the cubes of grids still to be cut and the loot are what
+// the player works on and stay.
+void ClearCameraPath(GameObject* levelRoot, const platform::Vec3& from, const platform::Vec3& to) {
+    if (!levelRoot) return;
+    const int cubeLayer = platform::Layers::NameToLayer("Cube");
+    for (platform::MeshRenderer* r : levelRoot->GetComponentsInChildren<platform::MeshRenderer>()) {
+        GameObject& go = r->gameObject();
+        if (!r->enabled() || go.layer() == cubeLayer || go.GetComponentInParent<Loot>()) continue;
+        platform::Bounds b = r->bounds();
+        b.extents += platform::Vec3(kCameraClearance);
+        if (SegmentEnters(b, from, to) >= 0) r->SetEnabled(false);
+    }
 }
 
 // The loot must be in sight from the loot camera: solids (walls the camera
@@ -144,6 +138,28 @@ void ClearSightOfLoot(GameObject* levelRoot, GameObject* rewardRoot, const platf
                 break;
             }
         }
+    }
+}
+
+// Distance from p to the segment a-b.
+float DistanceToSegment(const platform::Vec3& p, const platform::Vec3& a, const platform::Vec3& b) {
+    const platform::Vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return glm::distance(p, a + t * ab);
+}
+
+// What is left of a finished grid may fall or tip across a flight that was
+// clear when it began (a grid that drops once done): while the camera moves,
+// those cubes ("Done" layer) near the stretch just ahead of it are hidden.
+void ClearFinishedCubesAhead(std::vector<platform::Ref<platform::MeshRenderer>>& cubes,
+                             const platform::Vec3& eye, const platform::Vec3& ahead) {
+    for (auto& ref : cubes) {
+        platform::MeshRenderer* r = ref.Get();
+        if (!r || !r->enabled()) continue;
+        const platform::Bounds b = r->bounds();
+        if (DistanceToSegment(b.center, eye, ahead) < kCameraClearance + glm::length(b.extents))
+            r->SetEnabled(false);
     }
 }
 
@@ -222,6 +238,8 @@ void Level::UpdateLayers(bool isFirstUpdate, bool isForceDone) {
         firstStage = false;
         if (!ends) break;
         Common::Analytics::ProxyAnalytics::EventCompleteLayer(LevelNumber(), stage.index);
+        platform::Log::Info(fmt::format("Stage {} done at frame {}", stage.index + 1,
+                                        platform::Time::frameCount()));
         ActivateLaserAlarm(stage.Layer.Get(), false);
         if (auto& layerDone = LevelFlowLinks::Get().layerDone)
             layerDone(stage.Tools == Gameplay::Tools::Tools::Not ? 4 + stage.GetLockType()
@@ -356,6 +374,8 @@ void Level::Update() {
     }
     CheckWin();
     FadeLines();
+    NoteMomentsInView();
+    ClearFlightAhead();
 
     if (!isDone_) {
         if (isRewardAvailable_ && RewardPiecesLeft(rewardLayer.Get()) == 0 && LootInFlight() &&
@@ -389,6 +409,57 @@ void Level::Update() {
     }
 
     if (dev && Input::GetKeyDown(Key::N)) Police();
+}
+
+void Level::ClearFlightAhead() {
+    GameObject* cam = MainCamera();
+    if (!cam) return;
+    const platform::Vec3 eye = cam->transform().position();
+    const platform::Vec3 step = eye - lastCameraPosition_;
+    lastCameraPosition_ = eye;
+    if (!Tween::IsTweening(cam)) {
+        flightCubes_.clear();
+        return;
+    }
+    // Gathered every few frames: a grid finished by another (a door that
+    // opens once its lock is done) joins during the flight.
+    if (flightCubes_.empty() || platform::Time::frameCount() % 8 == 0) {
+        flightCubes_.clear();
+        const int done = platform::Layers::NameToLayer("Done");
+        for (platform::MeshRenderer* r :
+             gameObject().GetComponentsInChildren<platform::MeshRenderer>())
+            if (r->gameObject().layer() == done && r->enabled()) flightCubes_.emplace_back(r);
+        if (flightCubes_.empty()) flightCubes_.emplace_back();  // none yet
+    }
+    // About a quarter of a second of the flight ahead, and never less than
+    // a stride: the flight slows down at its end while a slab still falls.
+    const float stride = glm::length(step);
+    if (stride > 1e-5f)
+        ClearFinishedCubesAhead(flightCubes_, eye,
+                                eye + step / stride * std::max(stride * 15.f, 0.6f));
+}
+
+void Level::NoteMomentsInView() {
+    if (isDone_) return;
+    GameManager* gm = GameManager::Instance.Get();
+    GameObject* cam = MainCamera();
+    // In view: play has begun (no shop or start card over it) and the camera
+    // has come to rest at the stage's place.
+    if (!gm || !gm->IsPlaying() || (cam && Tween::IsTweening(cam))) return;
+    if (!layers.empty()) {
+        // Stages are numbered from the level's first; one finished during its
+        // camera flight is never in view and is passed over.
+        const int number = layers.front().index + 1;
+        const int total = layers.front().index + static_cast<int>(layers.size());
+        if (number > stagesInView_) {
+            stagesInView_ = number;
+            platform::Log::Info(fmt::format("Stage {} of {} in view at frame {}", number, total,
+                                            platform::Time::frameCount()));
+        }
+    } else if (isRewardAvailable_ && !lootInView_) {
+        lootInView_ = true;
+        platform::Log::Info(fmt::format("Loot in view at frame {}", platform::Time::frameCount()));
+    }
 }
 
 bool Level::IsHeld() const {

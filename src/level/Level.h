@@ -122,6 +122,15 @@ private:
     float lootFlightWait_ = 0;
     bool alarmLight_ = false;
     platform::Vec3 lastLayerPosition_{0};
+    // The moments a picture or a replay wants to find: each stage once it is
+    // in view and playable, then the loot view. Logged with the frame number.
+    void NoteMomentsInView();
+    int stagesInView_ = 0;
+    // Hides what of a finished grid comes in the moving camera's way.
+    void ClearFlightAhead();
+    platform::Vec3 lastCameraPosition_{0};
+    std::vector<platform::Ref<platform::MeshRenderer>> flightCubes_;
+    bool lootInView_ = false;
 };
 
 }  // namespace Gameplay::Game

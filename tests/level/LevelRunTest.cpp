@@ -4,6 +4,7 @@
 
 #include "LevelFixture.h"
 #include "foundation/DevMode.h"
+#include "platform/core/Time.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -99,6 +100,50 @@ TEST_F(LevelRunTest, RunsStageByStageToTheLootAndAWin) {
     EXPECT_EQ(Player::Instance().Money(), 30);
     EXPECT_EQ(Live()->gameObject().name(), "L1(Clone)");
     EXPECT_TRUE(gm->IsPlaying());
+}
+
+// Pictures and replays find a level's moments by these lines: each stage
+// once it can be played with its camera at rest, then the loot view.
+TEST_F(LevelRunTest, LogsTheFrameEachStageAndTheLootComeIntoView) {
+    auto frameOf = [&](const std::string& prefix) {
+        for (const std::string& l : log.lines)
+            if (l.rfind(prefix, 0) == 0) return std::stoi(l.substr(l.rfind(' ') + 1));
+        return -1;
+    };
+    // A shop over the level: the HUD, not the catalogue, starts play.
+    Gameplay::LevelFlowLinks::Get().levelProgressInit = [] {};
+    gm->SetModeStarting();
+    MakeCatalogue({MakeTemplate("L0", {{}, At({4, 0, -10}, {}, {4, 0, -2}), {}},
+                                {{{-1, 0, 0}, 10}, {{1, 0, 0}, 20}})});
+    gm->SetModeStarting();
+    Frames(5);
+    EXPECT_EQ(frameOf("Stage 1 of 3 in view"), -1) << "not while the shop covers it";
+    gm->SetModePlay();
+    const int playFrom = platform::Time::frameCount() + 1;
+    engine().Frame();
+    EXPECT_EQ(frameOf("Stage 1 of 3 in view at frame"), playFrom);
+
+    FinishStage(0);
+    engine().Frame();
+    EXPECT_EQ(frameOf("Stage 1 done at frame"), platform::Time::frameCount());
+    Seconds(0.5f);
+    EXPECT_EQ(frameOf("Stage 2 of 3"), -1) << "the camera is still on its way";
+    Seconds(0.6f);
+    const int arrived = frameOf("Stage 2 of 3 in view at frame");
+    EXPECT_NEAR(arrived, platform::Time::frameCount() - 6, 2);
+
+    // The last stage ends during its own flight: only its end is logged.
+    FinishStage(0);
+    engine().Frame();
+    FinishStage(0);
+    engine().Frame();
+    Seconds(0.5f);
+    EXPECT_EQ(frameOf("Loot in view"), -1);
+    Seconds(0.6f);
+    EXPECT_EQ(frameOf("Stage 3 of 3 in view"), -1);
+    EXPECT_GT(frameOf("Stage 3 done at frame"), arrived);
+    EXPECT_GT(frameOf("Loot in view at frame"), frameOf("Stage 3 done at frame") + 55);
+    EXPECT_EQ(log.Count("in view"), 3);
 }
 
 TEST_F(LevelRunTest, CountdownThatRunsOutEndsTheRunAsCaught) {
