@@ -32,8 +32,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayScreens.h"
 #include "app/GameScene.h"
 #include "cutting/Voxelizer.h"
+#include "level/GameManager.h"
 #include "level/Level.h"
 #include "level/LevelFlowLinks.h"
 #include "level/LevelManager.h"
@@ -51,6 +53,7 @@
 #include "platform/sequence/Sequence.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/UI.h"
 #include "tools/ToolControl.h"
 #include "traps/LaserAlarm.h"
 
@@ -126,6 +129,8 @@ struct Game {
         platform::Input::Reset();
         platform::Input::SetSource(input);
         platform::Input::Attach(engine);
+        // The interface takes the taps on its screens, as in the game.
+        platform::ui::UI::Attach(engine);
         platform::Screen::SetSize(540, 960);
         renderer.Attach(engine);
         gate = std::make_unique<PassGate>(engine);
@@ -224,6 +229,28 @@ void AddTraps(Game& g, Gameplay::Game::Level& level, const Voxelizer& grid) {
     Gameplay::Game::Level::ActivateLaserAlarm(root, true);
 }
 
+// Taps through whatever screen covers the level (the shop's Play, a
+// dialog) and returns once play has begun and the camera has rested for
+// a few frames; false when that does not happen within 20 game seconds.
+bool SettleIntoPlay(Game& g, const platform::Camera& cam) {
+    int resting = 0;
+    for (int i = 0; i < 1200; ++i) {
+        auto* gm = Gameplay::GameManager::Instance.Get();
+        const bool playing = gm && gm->IsPlaying();
+        resting = playing && !platform::Tween::IsTweening(&cam.gameObject()) ? resting + 1 : 0;
+        if (resting >= 30) return true;
+        std::string what;
+        if (!playing)
+            if (auto at = app::AutoplayScreens::NextTap(what)) {
+                g.input->PointerDown(g.input->frame(), *at);
+                g.Frame();
+                g.input->PointerUp(g.input->frame(), *at);
+            }
+        g.Frame();
+    }
+    return false;
+}
+
 void PlayDense(benchmark::State& state, int levelPosition, bool traps) {
     for (auto _ : state) {
         std::string error;
@@ -261,9 +288,13 @@ void PlayDense(benchmark::State& state, int levelPosition, bool traps) {
             state.SkipWithError("no main camera or tool holder");
             return;
         }
-        // The camera and tool moves of the stage's start settle.
-        for (int i = 0; i < 60; ++i)
-            g.Frame();
+        // From level 4 on the shop stands over the level: press its Play the
+        // way the bot does, then let the stage's camera and tool moves settle.
+        // A drag begun before play has begun would cut nothing.
+        if (!SettleIntoPlay(g, *cam)) {
+            state.SkipWithError("play did not begin: a screen still covers the level");
+            return;
+        }
 
         const std::vector<Vec2> path =
             Serpentine(*cam, control->transform().position(), grid->CubesRect(), grid->CubesZPos(),
@@ -294,6 +325,11 @@ void PlayDense(benchmark::State& state, int levelPosition, bool traps) {
             lastCount = now;
         }
         const int cubesLeft = gridRef ? gridRef->countCubes() : 0;
+        // A drag that cuts nothing measures idle frames, not play.
+        if (cubesLeft == allCubes) {
+            state.SkipWithError("the drag cut no cube");
+            return;
+        }
         // The finger lifts; whatever was cut loose (the whole grid once the
         // stage is done) falls and comes to rest.
         g.input->PointerUp(g.input->frame(), path.empty() ? Vec2(0) : path.back());
