@@ -634,6 +634,8 @@ void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
             mesh_.Set("uAlphaTest", st.alphaTest ? 1 : 0);
             mesh_.Set("uCutoff", st.cutoff);
             mesh_.Set("uPremultiply", st.premultiply ? 1 : 0);
+            // Through a see-through or cut-out grid the inner sides show.
+            mesh_.Set("uHideInner", st.blends() || st.alphaTest ? 0 : 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(mat.mainTexture(), white_));
         }
