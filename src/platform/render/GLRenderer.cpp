@@ -84,6 +84,30 @@ Vec3 Linear(const Color& c) {
     return {SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b)};
 }
 
+// Mesa runs GL on a thread of its own (see Window::Create). A call that
+// carries more data than one of its queued commands holds makes the game
+// thread wait for that thread, then run everything still queued itself (the
+// frame's vertex work included). Data goes over in pieces that fit, so the
+// game thread only copies them into the queue.
+constexpr size_t kUploadPiece = 4096;
+
+void Upload(GLenum target, size_t offset, const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t done = 0; done < bytes; done += kUploadPiece)
+        glBufferSubData(target, static_cast<GLintptr>(offset + done),
+                        static_cast<GLsizeiptr>(std::min(kUploadPiece, bytes - done)), p + done);
+}
+
+// Fills the buffer bound to target with bytes, growing its storage (with
+// room to spare, never shrinking) when they do not fit.
+void Stream(GLenum target, size_t& capacity, const void* data, size_t bytes, GLenum usage) {
+    if (bytes > capacity) {
+        capacity = std::max<size_t>(4096, bytes + bytes / 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, usage);
+    }
+    Upload(target, 0, data, bytes);
+}
+
 }  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(Window& window, int msaaSamples,
@@ -334,12 +358,12 @@ GLRenderer::GpuMesh& GLRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
             data[i] = {v[i], normals[i], uv.size() == v.size() ? uv[i] : Vec2(0)};
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshVertex)),
-                     data.data(), GL_STATIC_DRAW);
+        Stream(GL_ARRAY_BUFFER, g.vboCapacity, data.data(), data.size() * sizeof(MeshVertex),
+               GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         const auto& t = mesh->triangles();
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(t.size() * sizeof(int32_t)),
-                     t.data(), GL_STATIC_DRAW);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, g.iboCapacity, t.data(), t.size() * sizeof(int32_t),
+               GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(t.size());
     }
     return g;
@@ -405,16 +429,13 @@ void GLRenderer::UploadBatches(RenderStats& stats) {
         }
         if (all) {
             if (g.frame == frameNo_) return;
-            glBufferSubData(GL_ARRAY_BUFFER, 0,
-                            static_cast<GLsizeiptr>(b.size() * sizeof(InstanceData)),
-                            b.instances.data());
+            Upload(GL_ARRAY_BUFFER, 0, b.instances.data(), b.size() * sizeof(InstanceData));
             g.frame = frameNo_;
             return;
         }
         if (g.frame == frameNo_) return;  // already sent whole this frame
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)),
-                        static_cast<GLsizeiptr>(count * sizeof(InstanceData)),
-                        b.instances.data() + first);
+        Upload(GL_ARRAY_BUFFER, first * sizeof(InstanceData), b.instances.data() + first,
+               count * sizeof(InstanceData));
     });
 }
 
@@ -562,14 +583,10 @@ void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
                 dynamicUploaded = true;
                 glBindVertexArray(dynVao_);
                 glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-                glBufferData(
-                    GL_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(pass.geometry.vertices.size() * sizeof(DynamicVertex)),
-                    pass.geometry.vertices.data(), GL_STREAM_DRAW);
-                glBufferData(
-                    GL_ELEMENT_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(pass.geometry.indices.size() * sizeof(uint32_t)),
-                    pass.geometry.indices.data(), GL_STREAM_DRAW);
+                Stream(GL_ARRAY_BUFFER, dynVboCapacity_, pass.geometry.vertices.data(),
+                       pass.geometry.vertices.size() * sizeof(DynamicVertex), GL_STREAM_DRAW);
+                Stream(GL_ELEMENT_ARRAY_BUFFER, dynIboCapacity_, pass.geometry.indices.data(),
+                       pass.geometry.indices.size() * sizeof(uint32_t), GL_STREAM_DRAW);
             }
             if (current != &dynamic_) {
                 dynamic_.Use();
@@ -617,6 +634,8 @@ void GLRenderer::DrawPass(const FramePlan& plan, const CameraPass& pass) {
             mesh_.Set("uAlphaTest", st.alphaTest ? 1 : 0);
             mesh_.Set("uCutoff", st.cutoff);
             mesh_.Set("uPremultiply", st.premultiply ? 1 : 0);
+            // Through a see-through or cut-out grid the inner sides show.
+            mesh_.Set("uHideInner", st.blends() || st.alphaTest ? 0 : 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(mat.mainTexture(), white_));
         }
@@ -653,11 +672,10 @@ void GLRenderer::DrawUi(const DrawList2D& ui, int w, int h) {
     ui_.Set("uScreen", Vec2(static_cast<float>(w), static_cast<float>(h)));
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UIVertex)),
-                 ui.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(),
-                 GL_STREAM_DRAW);
+    Stream(GL_ARRAY_BUFFER, uiVboCapacity_, ui.vertices.data(),
+           ui.vertices.size() * sizeof(UIVertex), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, uiIboCapacity_, ui.indices.data(),
+           ui.indices.size() * sizeof(uint32_t), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     const auto total = static_cast<uint32_t>(ui.indices.size());
     for (const DrawCmd2D& c : ui.commands) {

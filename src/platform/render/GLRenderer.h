@@ -51,6 +51,7 @@ private:
         std::weak_ptr<Mesh> mesh;
         uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ibo = 0;
+        size_t vboCapacity = 0, iboCapacity = 0;  // bytes of storage
         GLsizei indexCount = 0;
     };
     struct GpuBatch {
@@ -97,6 +98,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    size_t dynVboCapacity_ = 0, dynIboCapacity_ = 0, uiVboCapacity_ = 0, uiIboCapacity_ = 0;
     GLuint white_ = 0, softDot_ = 0;
     bool haveFrame_ = false;
     uint64_t frameNo_ = 0;

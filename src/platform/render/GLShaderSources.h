@@ -6,7 +6,8 @@ namespace platform::glsl {
 
 // Mesh attributes: 0 position, 1 normal, 2 uv; per instance 3-6 model matrix
 // columns, 7 colour, 8 the grid neighbour mask. Single draws set 3-8 as
-// constant attributes.
+// constant attributes. uHideInner (opaque materials) leaves out the side
+// faces a grid cube shares with the cubes beside it.
 inline constexpr const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,6 +21,7 @@ layout(location = 8) in float aNeighbours;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
 uniform vec4 uColor;
+uniform int uHideInner;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -38,7 +40,27 @@ float cubeAo(vec3 p, vec3 n, uint mask) {
     uint corner = (mask >> uint((dy + 1) * 3 + (dx + 1))) & 1u;
     return 1.0 - 0.6 * float(corner);
 }
+// A side face (normal along x or y) with a cube beyond it lies inside the
+// wall: nothing can see it, whatever the view.
+bool innerSide(vec3 n, uint mask) {
+    vec3 a = abs(n);
+    if (mask == 0u || (a.z >= a.x && a.z >= a.y)) return false;
+    uint bit = a.x >= a.y ? (n.x > 0.0 ? 5u : 3u) : (n.y > 0.0 ? 7u : 1u);
+    return ((mask >> bit) & 1u) != 0u;
+}
 void main() {
+    uint mask = uint(aNeighbours + 0.5);
+    if (uHideInner == 1 && innerSide(aNormal, mask)) {
+        // Beyond the far plane, with its whole face: the triangles are
+        // dropped before any pixel of them is worked on.
+        vWorld = vec3(0.0);
+        vNormal = aNormal;
+        vUV = vec2(0.0);
+        vColor = vec4(0.0);
+        vAo = 1.0;
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+        return;
+    }
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -48,7 +70,7 @@ void main() {
     vNormal = r * (aNormal / max(s2, vec3(1e-12)));
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = uColor * aColor;
-    vAo = cubeAo(aPos, aNormal, uint(aNeighbours + 0.5));
+    vAo = cubeAo(aPos, aNormal, mask);
     gl_Position = uViewProj * w;
 }
 )";

@@ -20,9 +20,15 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::SetNeighbourMask(uint32_t mask) {
-    if (mask == neighbourMask_) return;
+    const Vec3 scale = transform().localScale();
+    if (mask == neighbourMask_ && scale == neighbourScale_) return;
     neighbourMask_ = mask;
+    neighbourScale_ = scale;
     RenderWorld::Get().UpdateInstanceNeighbours(this);
+}
+
+uint32_t MeshRenderer::drawnNeighbourMask() const {
+    return neighbourMask_ && transform().localScale() == neighbourScale_ ? neighbourMask_ : 0;
 }
 
 void MeshRenderer::SetInstanceColor(const Color& c) {

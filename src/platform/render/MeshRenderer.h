@@ -31,8 +31,14 @@ public:
     // hold a cube: bit (dy + 1) * 3 + (dx + 1). The lit shader darkens the
     // corners of the exposed sides next to them (ambient occlusion); 0 for
     // anything that is not a grid cube. It does not split batches.
+    // The side faces towards the four edge neighbours lie inside the wall and
+    // are not drawn while the cube keeps the local scale it had when its
+    // mask was set: a cube that shrinks (a falling piece leaving) opens gaps,
+    // and then every face is drawn and its corners are no longer darkened.
     uint32_t neighbourMask() const { return neighbourMask_; }
     void SetNeighbourMask(uint32_t mask);
+    // The mask as drawn: the mask, or 0 once the local scale has changed.
+    uint32_t drawnNeighbourMask() const;
     static constexpr uint32_t NeighbourBit(int dx, int dy) {
         return 1u << static_cast<uint32_t>((dy + 1) * 3 + (dx + 1));
     }
@@ -53,6 +59,7 @@ private:
     friend class RenderWorld;
     Color instanceColor_ = Color::White();
     uint32_t neighbourMask_ = 0;
+    Vec3 neighbourScale_{1};  // local scale when the mask was set
     Batch* batch_ = nullptr;
     uint32_t slot_ = 0;
 };

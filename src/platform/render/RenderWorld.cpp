@@ -148,7 +148,7 @@ bool RenderWorld::Rebatch(MeshRenderer* r) {
     InstanceData d;
     d.model = t.localToWorldMatrix();
     d.color = r->instanceColor().ToVec4();
-    d.neighbours = static_cast<float>(r->neighbourMask());
+    d.neighbours = static_cast<float>(r->drawnNeighbourMask());
     batch->instances.push_back(d);
     batch->owners.push_back(r);
     batch->transforms.push_back(&t);
@@ -203,7 +203,7 @@ void RenderWorld::RemoveFromBatch(MeshRenderer* r) {
 void RenderWorld::UpdateInstanceNeighbours(MeshRenderer* r) {
     Batch* b = r->batch_;
     if (!b) return;
-    b->instances[r->slot_].neighbours = static_cast<float>(r->neighbourMask());
+    b->instances[r->slot_].neighbours = static_cast<float>(r->drawnNeighbourMask());
     b->MarkDirty(r->slot_);
 }
 
@@ -233,9 +233,12 @@ void RenderWorld::Sync() {
             const uint64_t s = b.transforms[i]->changeStamp();
             if (s == b.stamps[i]) continue;
             b.stamps[i] = s;
-            b.instances[i].model = b.transforms[i]->localToWorldMatrix();
+            InstanceData& d = b.instances[i];
+            d.model = b.transforms[i]->localToWorldMatrix();
+            if (const MeshRenderer* r = b.owners[i]; r->neighbourMask())
+                d.neighbours = static_cast<float>(r->drawnNeighbourMask());
             b.MarkDirty(static_cast<uint32_t>(i));
-            if (!meshChanged) b.Grow(TransformBounds(b.instances[i].model, b.mesh->bounds()));
+            if (!meshChanged) b.Grow(TransformBounds(d.model, b.mesh->bounds()));
         }
         if (meshChanged) b.RecomputeBounds();
         if (masks)

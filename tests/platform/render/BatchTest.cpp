@@ -1,6 +1,7 @@
 // Instanced batches: one draw per mesh/material pair, and updates that touch
 // only the instances that changed.
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "RenderTestUtil.h"
@@ -227,3 +228,49 @@ TEST_F(BatchTest, ShadowCastersGoIntoTheShadowPass) {
 }
 
 }  // namespace
+
+// The neighbour mask a cube's instance is drawn with (inner sides left out,
+// corners darkened) holds while the cube keeps its scale: moved with its
+// piece it stays, shrunk it is dropped, and back at its size it returns.
+TEST_F(BatchTest, NeighbourMaskIsDrawnOnlyAtTheScaleItWasSetAt) {
+    auto stone = Material::Create("stone");
+    auto cubes = Grid(2, 1, stone);
+    const uint32_t right = MeshRenderer::NeighbourBit(1, 0);
+    cubes[0]->SetNeighbourMask(right);
+    auto drawn = [&] {
+        Frames(1);
+        const Batch* b = RenderWorld::Get().BatchOf(cubes[0]);
+        for (uint32_t i = 0; i < b->size(); ++i)
+            if (b->owners[i] == cubes[0]) return static_cast<uint32_t>(b->instances[i].neighbours);
+        ADD_FAILURE() << "not in its batch";
+        return 0u;
+    };
+    Transform& t = cubes[0]->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t mask;
+    };
+    const Step steps[] = {
+        {"as set", [] {}, right},
+        {"moved",
+         [&] {
+             t.parent()->SetPosition({0, -3, 0});
+         },
+         right},
+        {"shrinking", [&] { t.SetLocalScale(Vec3(0.5f)); }, 0u},
+        {"back at its size", [&] { t.SetLocalScale(Vec3(1)); }, right},
+        {"mask set while shrunk",
+         [&] {
+             t.SetLocalScale(Vec3(0.5f));
+             cubes[0]->SetNeighbourMask(right);
+         },
+         right},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(drawn(), s.mask);
+    }
+    EXPECT_EQ(cubes[0]->neighbourMask(), right);  // the grid's own record is untouched
+}
