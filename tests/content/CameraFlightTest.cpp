@@ -9,15 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "GameServicesFixture.h"
+#include "CatalogueFixture.h"
 #include "app/GameScene.h"
 #include "cutting/Voxelizer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/UI.h"
 
 namespace {
 
@@ -53,19 +51,8 @@ const platform::MeshRenderer* DrawnAround(Level& level, const Vec3& eye) {
     return nullptr;
 }
 
-class CameraFlightTest : public GameServicesTest {
+class CameraFlightTest : public CatalogueTest {
 protected:
-    void SetUp() override {
-        GameServicesTest::SetUp();
-        platform::Physics::Attach(engine());
-        platform::ui::UI::Attach(engine());
-        content_ = std::make_unique<app::GameContent>(app::AssetDir());
-    }
-    void TearDown() override {
-        Voxelizer::WaitForRegionPasses();
-        GameServicesTest::TearDown();
-    }
-
     // Steps through a camera flight, reporting each solid the eye enters.
     void Fly(Level& level, const platform::Camera& cam, const std::string& flight) {
         std::string last;
@@ -78,8 +65,6 @@ protected:
             last = what;
         }
     }
-
-    std::unique_ptr<app::GameContent> content_;
 };
 
 TEST_F(CameraFlightTest, NoCameraFlightPassesThroughWhatIsDrawn) {

@@ -7,14 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "GameServicesFixture.h"
+#include "CatalogueFixture.h"
 #include "app/GameScene.h"
 #include "content/ShapeMesh.h"
 #include "cutting/Voxelizer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
-#include "platform/physics/Physics.h"
-#include "platform/ui/UI.h"
 
 namespace {
 
@@ -23,20 +21,7 @@ using Gameplay::Game::Level;
 using Gameplay::Game::LevelManager;
 using platform::Vec3;
 
-class GuideCutTest : public GameServicesTest {
-protected:
-    void SetUp() override {
-        GameServicesTest::SetUp();
-        platform::Physics::Attach(engine());
-        platform::ui::UI::Attach(engine());
-        content_ = std::make_unique<app::GameContent>(app::AssetDir());
-    }
-    void TearDown() override {
-        Voxelizer::WaitForRegionPasses();
-        GameServicesTest::TearDown();
-    }
-    std::unique_ptr<app::GameContent> content_;
-};
+class GuideCutTest : public CatalogueTest {};
 
 TEST_F(GuideCutTest, CuttingAlongTheGuideEndsTheStage) {
     std::string error;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GameServicesFixture.h"
+#include "CatalogueFixture.h"
 #include "app/GameScene.h"
 #include "content/MaterialLibrary.h"
 #include "cutting/Handle.h"
@@ -25,7 +25,6 @@
 #include "level/Loot.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RendererComponent.h"
@@ -47,19 +46,8 @@ using Gameplay::Game::Level;
 using Gameplay::Game::LevelManager;
 using platform::Vec3;
 
-class LevelFilesTest : public GameServicesTest {
+class LevelFilesTest : public CatalogueTest {
 protected:
-    void SetUp() override {
-        GameServicesTest::SetUp();
-        platform::Physics::Attach(engine());
-        platform::ui::UI::Attach(engine());
-        content_ = std::make_unique<app::GameContent>(app::AssetDir());
-    }
-    void TearDown() override {
-        Voxelizer::WaitForRegionPasses();
-        GameServicesTest::TearDown();
-    }
-
     // Loads the game scene as the program does and lets it start.
     LevelManager* LoadGame() {
         std::string error;
@@ -69,8 +57,6 @@ protected:
         Frames(2);
         return LevelManager::instance.Get();
     }
-
-    std::unique_ptr<app::GameContent> content_;
 };
 
 TEST_F(LevelFilesTest, ScenesAndMaterialsLoadWithoutAnError) {

@@ -10,16 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "GameServicesFixture.h"
+#include "CatalogueFixture.h"
 #include "app/GameScene.h"
 #include "cutting/Voxelizer.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/UI.h"
 
 namespace {
 
@@ -146,20 +144,7 @@ std::vector<Owners> CoplanarOverlaps(const std::vector<Face>& faces, float plane
     return found;
 }
 
-class LootViewTest : public GameServicesTest {
-protected:
-    void SetUp() override {
-        GameServicesTest::SetUp();
-        platform::Physics::Attach(engine());
-        platform::ui::UI::Attach(engine());
-        content_ = std::make_unique<app::GameContent>(app::AssetDir());
-    }
-    void TearDown() override {
-        Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
-        GameServicesTest::TearDown();
-    }
-    std::unique_ptr<app::GameContent> content_;
-};
+class LootViewTest : public CatalogueTest {};
 
 TEST_F(LootViewTest, TheCheckFindsFacesInOnePlaneThatOverlapAndNothingElse) {
     const platform::GameObject* a = engine().CreateObject("A");
