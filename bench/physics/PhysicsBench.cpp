@@ -177,7 +177,7 @@ BENCHMARK(RemoveCubesAndDropRegion)
     ->Arg(0)
     ->ArgName("colliders_kept")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(45);  // a fresh scene each: fewer gave medians a shared machine swung by half
 
 void Raycasts(benchmark::State& state) {
     Scene scene;
