@@ -140,9 +140,16 @@ TEST(MeshVoxelizer, CellsMatchARayWalkPerColumn) {
     Mesh slivers;
     {
         std::uniform_real_distribution<float> pos(-1.f, 1.f);
+        // Drawn one by one: the order of a constructor's arguments is up to
+        // the compiler, and the mesh must be the same under every one.
+        auto point = [&] {
+            const float x = pos(rng);
+            const float y = pos(rng);
+            return Vec3(x, y, pos(rng));
+        };
         for (int f = 0; f < 150; ++f) {
-            const Vec3 a(pos(rng), pos(rng), pos(rng));
-            const Vec3 b(pos(rng), pos(rng), pos(rng));
+            const Vec3 a = point();
+            const Vec3 b = point();
             const float lean = f % 3 == 0 ? 1e-6f : f % 3 == 1 ? 1e-3f : 0.05f;
             slivers.AddTriangle(a, b, a + (b - a) * 0.5f + Vec3(lean, -lean, 0.3f));
         }
@@ -174,7 +181,7 @@ TEST(MeshVoxelizer, CellsMatchARayWalkPerColumn) {
          Box3(Vec3(2e5f - 1, -7e4f - 1, 300.f), Vec3(2e5f + 1, -7e4f + 1, 300.26f)), 48, 48, 1},
         {"ring with a NaN corner and a bad index", ringWithBadParts, ringBox, 32, 32, 1},
         {"slivers", slivers, unitBox, 64, 64, 4},
-        {"slivers, coarse", slivers, unitBox, 5, 9, 1},
+        {"slivers, coarse", slivers, unitBox, 11, 13, 4},
         {"random soup", cutting_test::RandomSoup(rng, 200), unitBox, 37, 41, 3},
         // Beyond what the scatter takes: walked through the tree.
         {"ring at 2^31", Moved(ring, Vec3(2147483648.f, 0, 0), 4096.f),
