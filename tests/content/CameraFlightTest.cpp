@@ -68,12 +68,7 @@ protected:
 };
 
 TEST_F(CameraFlightTest, NoCameraFlightPassesThroughWhatIsDrawn) {
-    std::string error;
-    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
-    content_->RegisterScenes(engine());
-    engine().LoadSceneNow("Game");
-    Frames(2);
-    LevelManager* lm = LevelManager::instance.Get();
+    LevelManager* lm = LoadGame();
     ASSERT_NE(lm, nullptr);
     platform::Camera* cam = platform::Camera::main();
     ASSERT_NE(cam, nullptr);

@@ -3,10 +3,12 @@
 // interface attached as the program attaches them: the fixture of the tests
 // that load the shipped scenes and levels.
 #include <memory>
+#include <string>
 
 #include "GameServicesFixture.h"
 #include "app/GameScene.h"
 #include "cutting/Voxelizer.h"
+#include "level/LevelManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UI.h"
 
@@ -22,6 +24,19 @@ protected:
         // A region pass still running would touch a grid the engine frees.
         Gameplay::CuttingSystem::Voxelizer::WaitForRegionPasses();
         GameServicesTest::TearDown();
+    }
+    // Loads the game scene as the program does and lets it start; null when
+    // the materials or the scene do not load.
+    Gameplay::Game::LevelManager* LoadGame() {
+        std::string error;
+        if (!content_->LoadMaterials(error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        content_->RegisterScenes(engine());
+        engine().LoadSceneNow("Game");
+        Frames(2);
+        return Gameplay::Game::LevelManager::instance.Get();
     }
     std::unique_ptr<app::GameContent> content_;
 };

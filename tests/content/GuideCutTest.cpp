@@ -24,12 +24,7 @@ using platform::Vec3;
 class GuideCutTest : public CatalogueTest {};
 
 TEST_F(GuideCutTest, CuttingAlongTheGuideEndsTheStage) {
-    std::string error;
-    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
-    content_->RegisterScenes(engine());
-    engine().LoadSceneNow("Game");
-    Frames(2);
-    LevelManager* lm = LevelManager::instance.Get();
+    LevelManager* lm = LoadGame();
     ASSERT_NE(lm, nullptr);
     int checked = 0;
     for (int i = 0; i < static_cast<int>(lm->levels.size()); ++i) {

@@ -46,18 +46,7 @@ using Gameplay::Game::Level;
 using Gameplay::Game::LevelManager;
 using platform::Vec3;
 
-class LevelFilesTest : public CatalogueTest {
-protected:
-    // Loads the game scene as the program does and lets it start.
-    LevelManager* LoadGame() {
-        std::string error;
-        EXPECT_TRUE(content_->LoadMaterials(error)) << error;
-        content_->RegisterScenes(engine());
-        engine().LoadSceneNow("Game");
-        Frames(2);
-        return LevelManager::instance.Get();
-    }
-};
+class LevelFilesTest : public CatalogueTest {};
 
 TEST_F(LevelFilesTest, ScenesAndMaterialsLoadWithoutAnError) {
     std::string error;

@@ -180,12 +180,7 @@ TEST_F(LootViewTest, TheCheckFindsFacesInOnePlaneThatOverlapAndNothingElse) {
 }
 
 TEST_F(LootViewTest, NoLootViewShowsOverlappingCoplanarFaces) {
-    std::string error;
-    ASSERT_TRUE(content_->LoadMaterials(error)) << error;
-    content_->RegisterScenes(engine());
-    engine().LoadSceneNow("Game");
-    Frames(2);
-    LevelManager* lm = LevelManager::instance.Get();
+    LevelManager* lm = LoadGame();
     ASSERT_NE(lm, nullptr);
     platform::Camera* cam = platform::Camera::main();
     ASSERT_NE(cam, nullptr);
